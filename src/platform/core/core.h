@@ -1,0 +1,23 @@
+#pragma once
+// The engine core: objects, components, transforms, time, timed calls and sequences,
+// scenes, the component registry, settings, application facts, services and the log.
+#include "platform/core/application.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/field_traits.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/math.h"
+#include "platform/core/paths.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/sequence.h"
+#include "platform/core/services.h"
+#include "platform/core/settings.h"
+#include "platform/core/system.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/core/type_registry.h"

@@ -1,0 +1,154 @@
+#pragma once
+// The engine of one run: the clocks, the scenes and their objects, the frame loop, timed
+// calls and sequences, the component registry, settings, application facts and services.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/services.h"
+#include "platform/core/settings.h"
+#include "platform/core/system.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
+
+namespace offroad {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+  TypeRegistry& registry() { return registry_; }
+  const TypeRegistry& registry() const { return registry_; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  Application& app() { return app_; }
+  Services& services() { return services_; }
+  MainThreadQueue& main_thread() { return main_thread_; }
+
+  // --- Objects ---
+  // A new live object in the active scene (or under `parent`).
+  GameObject& create_object(std::string name, GameObject* parent = nullptr);
+  // A deep copy of `original` (a template or any object) with its components; references
+  // inside it point into the copy. The copy is named original name + "(Clone)".
+  GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  // Copies a tree without waking it (scene loaders use it to expand templates).
+  GameObject* copy_tree(const GameObject& original, Scene& scene, GameObject* parent, ReferenceMap& map);
+  // Runs awake / on-enable over a tree built with Scene::create_object.
+  void awaken(GameObject& root);
+
+  // Destruction at the end of this frame (or after `delay` seconds of game time).
+  void destroy(GameObject* object, float delay = 0);
+  void destroy(Component* component, float delay = 0);
+  void destroy_immediate(GameObject* object);
+  void destroy_immediate(Component* component);
+  // Keeps a root object (the root of `object`) alive across scene loads.
+  void dont_destroy_on_load(GameObject& object);
+  Scene& persistent_scene() { return *persistent_; }
+
+  // --- Finding (active objects only unless said) ---
+  GameObject* find(std::string_view name_or_path) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
+  // By path from a scene root, active or not ("Canvas/PausePanel").
+  GameObject* find_by_path(std::string_view path) const;
+  template <class T>
+  T* find_object_of_type(bool include_inactive = false) const {
+    T* found = nullptr;
+    visit_objects([&](GameObject& o) {
+      if (!include_inactive && !o.active_in_hierarchy()) return true;
+      for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_ && (include_inactive || c->enabled())) {
+          found = t;
+          return false;
+        }
+      return true;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> out;
+    visit_objects([&](GameObject& o) {
+      if (!include_inactive && !o.active_in_hierarchy()) return true;
+      for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  // Every object of every loaded scene, depth first; stop by returning false.
+  void visit_objects(const std::function<bool(GameObject&)>& visit) const;
+
+  // --- The frame ---
+  // One frame of `real_delta_seconds` (cut to time().maximum_delta_time for game time).
+  void tick(double real_delta_seconds);
+  // Runs `frames` frames of 1/60 s each (headless runs and tests).
+  void run_frames(int frames, double frame_seconds = 1.0 / 60.0);
+  // Frames of 1/60 s until `seconds` of real time have passed.
+  void run_seconds(double seconds, double frame_seconds = 1.0 / 60.0);
+  void add_system(System& system);
+  void remove_system(System& system);
+
+  // Application pause / quit broadcast to every live component.
+  void set_application_paused(bool paused);
+  void application_quit();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  enum List { kUpdateList, kLateList, kFixedList };
+
+  void register_component(Component& c);
+  void unregister_component(Component& c);
+  void queue_start(Component& c);
+  void run_pending_starts();
+  void run_list(List list, void (Component::*hook)());
+  void end_component(Component& component);
+  void destroy_now(GameObject& object);
+  void destroy_now(Component& component);
+  void process_destroys();
+  void compact_lists();
+  void unload_scene_objects(Scene& scene);
+  std::unique_ptr<GameObject> detach(GameObject& object);
+
+  Time time_;
+  double fixed_accumulator_ = 0;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  TypeRegistry registry_;
+  Settings settings_;
+  Application app_;
+  MainThreadQueue main_thread_;
+  std::vector<std::unique_ptr<Scene>> loaded_;
+  Scene* active_ = nullptr;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> lists_[3];
+  bool lists_dirty_ = false;
+  std::vector<Handle<Component>> pending_start_;
+  std::vector<Handle<GameObject>> pending_destroy_objects_;
+  std::vector<Handle<Component>> pending_destroy_components_;
+  std::vector<System*> systems_;
+  Services services_;  // last member: services go first, while the engine is still whole
+};
+
+}  // namespace offroad

@@ -1,0 +1,91 @@
+#include "platform/prefs/prefs_store.h"
+
+#include <algorithm>
+
+#include "platform/prefs/prefs_database.h"
+
+namespace offroad {
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::PrefsStore(const std::filesystem::path& data_dir) {
+  std::vector<PrefEntry> rows;
+  database_ = PrefsDatabase::open(data_dir, rows);
+  values_.reserve(rows.size());
+  for (PrefEntry& row : rows) values_.insert_or_assign(std::move(row.key), std::move(row.value));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& data_dir) {
+  return std::make_unique<PrefsStore>(data_dir);
+}
+
+PrefsStore::~PrefsStore() = default;
+PrefsStore::PrefsStore(PrefsStore&&) noexcept = default;
+PrefsStore& PrefsStore::operator=(PrefsStore&&) noexcept = default;
+
+const PrefValue* PrefsStore::find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+std::int32_t PrefsStore::get_int(std::string_view key, std::int32_t default_value) const {
+  const PrefValue* value = find(key);
+  const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
+  return number ? *number : default_value;
+}
+
+float PrefsStore::get_float(std::string_view key, float default_value) const {
+  const PrefValue* value = find(key);
+  const auto* number = value ? std::get_if<float>(value) : nullptr;
+  return number ? *number : default_value;
+}
+
+std::string PrefsStore::get_string(std::string_view key, std::string_view default_value) const {
+  const PrefValue* value = find(key);
+  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(default_value);
+}
+
+bool PrefsStore::has_key(std::string_view key) const { return find(key) != nullptr; }
+
+void PrefsStore::set(std::string_view key, PrefValue value) {
+  // A write the disk refuses (logged there) still holds in memory for the rest of the run.
+  if (database_) database_->write(key, value);
+  if (auto it = values_.find(key); it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
+}
+
+void PrefsStore::set_int(std::string_view key, std::int32_t value) { set(key, value); }
+void PrefsStore::set_float(std::string_view key, float value) { set(key, value); }
+void PrefsStore::set_string(std::string_view key, std::string_view value) {
+  set(key, std::string(value));
+}
+
+void PrefsStore::delete_key(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (database_) database_->erase(key);
+}
+
+void PrefsStore::delete_all() {
+  values_.clear();
+  if (database_) database_->erase_all();
+}
+
+bool PrefsStore::flush() { return database_ ? database_->checkpoint() : true; }
+
+std::vector<PrefEntry> PrefsStore::entries() const {
+  std::vector<PrefEntry> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) out.push_back({key, value});
+  std::sort(out.begin(), out.end(),
+            [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+  return out;
+}
+
+std::filesystem::path PrefsStore::database_path() const {
+  return database_ ? database_->path() : std::filesystem::path();
+}
+
+}  // namespace offroad

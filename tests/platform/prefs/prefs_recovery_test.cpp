@@ -1,0 +1,184 @@
+// A damaged or unusable preference file never stops the game and never destroys what was in
+// it: the file is moved aside (or left alone), the game runs on, and the log says why.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <regex>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "temp_dir.h"
+
+namespace offroad {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_prefs::TempDir;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> moved_aside(const fs::path& dir) {
+  std::vector<fs::path> out;
+  static const std::regex name(R"(prefs\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (std::regex_match(entry.path().filename().string(), name)) out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Runs SQL on a prefs file directly, as a damaged or foreign writer would have left it.
+void run_sql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+class PrefsRecovery : public ::testing::Test {
+ protected:
+  PrefsRecovery() { log.set_forward(false); }
+  LogCapture log;
+  TempDir dir;
+};
+
+TEST_F(PrefsRecovery, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreStarts) {
+  const std::string garbage = "this is not a database, just forty-odd bytes of text";
+  write_file(dir / "prefs.db", garbage);
+  {
+    PrefsStore prefs(dir.path());
+    EXPECT_TRUE(prefs.is_persistent());
+    EXPECT_EQ(prefs.size(), 0u);
+    prefs.set_int("Currency", 10);
+  }
+  const auto aside = moved_aside(dir.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(read_file(aside[0]), garbage);  // kept byte for byte
+  EXPECT_TRUE(log.contains("could not be read"));
+  EXPECT_TRUE(log.contains("moved it aside to " + aside[0].filename().string()));
+
+  log.clear();
+  PrefsStore reopened(dir.path());
+  EXPECT_EQ(reopened.get_int("Currency"), 10);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefsRecovery, TwoRecoveriesInTheSameSecondKeepBothFiles) {
+  write_file(dir / "prefs.db", "first damaged file.............................................");
+  { PrefsStore prefs(dir.path()); }
+  write_file(dir / "prefs.db", "second damaged file............................................");
+  { PrefsStore prefs(dir.path()); }
+  const auto aside = moved_aside(dir.path());
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_NE(read_file(aside[0]), read_file(aside[1]));
+}
+
+// A real database with one damaged page: the entries on the readable pages are carried over.
+TEST_F(PrefsRecovery, ADamagedPageKeepsWhatCanStillBeRead) {
+  constexpr int count = 400;
+  {
+    PrefsStore prefs(dir.path());
+    for (int i = 0; i < count; ++i) prefs.set_string(fmt::format("key{:03}", i), std::string(40, 'v'));
+  }  // closing checkpoints everything into prefs.db
+  std::string bytes = read_file(dir / "prefs.db");
+  ASSERT_EQ(bytes.size() % 4096, 0u);
+  ASSERT_GE(bytes.size() / 4096, 5u);
+  bytes[bytes.size() - 4096] = '\x7f';  // the last page's type byte: no valid page type
+  write_file(dir / "prefs.db", bytes);
+
+  std::size_t salvaged = 0;
+  {
+    PrefsStore prefs(dir.path());
+    EXPECT_TRUE(prefs.is_persistent());
+    salvaged = prefs.size();
+    EXPECT_GT(salvaged, 0u);
+    EXPECT_LT(salvaged, static_cast<std::size_t>(count));
+    for (const PrefEntry& entry : prefs.entries())
+      EXPECT_EQ(entry.value, PrefValue(std::string(40, 'v'))) << entry.key;
+  }
+  EXPECT_EQ(moved_aside(dir.path()).size(), 1u);
+  EXPECT_TRUE(log.contains(fmt::format("with the {} entries that could still be read", salvaged)));
+  PrefsStore reopened(dir.path());
+  EXPECT_EQ(reopened.size(), salvaged);  // the salvaged entries were written to the new file
+}
+
+TEST_F(PrefsRecovery, ATableOfAnotherShapeIsMovedAside) {
+  run_sql(dir / "prefs.db", "CREATE TABLE prefs(name TEXT, data TEXT); INSERT INTO prefs VALUES('a', 'b');");
+  PrefsStore prefs(dir.path());
+  EXPECT_TRUE(prefs.is_persistent());
+  EXPECT_EQ(moved_aside(dir.path()).size(), 1u);
+  EXPECT_TRUE(log.contains("unexpected table layout"));
+}
+
+TEST_F(PrefsRecovery, UnusableRowsAreSkippedAndKeptInTheFile) {
+  {
+    PrefsStore prefs(dir.path());
+    prefs.set_int("good", 5);
+  }
+  run_sql(dir / "prefs.db",
+          "INSERT INTO prefs VALUES(CAST('tag7' AS BLOB), 7, 1);"
+          "INSERT INTO prefs VALUES(CAST('int as text' AS BLOB), 0, 'five');"
+          "INSERT INTO prefs VALUES(CAST('too big' AS BLOB), 0, 1099511627776);"
+          "INSERT INTO prefs VALUES(CAST('no tag' AS BLOB), 'x', 1);"
+          "INSERT INTO prefs VALUES('text key', 1, 2.5);");  // a TEXT key is still a key
+  for (int round = 0; round < 2; ++round) {
+    log.clear();
+    PrefsStore prefs(dir.path());
+    EXPECT_TRUE(prefs.is_persistent());
+    EXPECT_EQ(prefs.get_int("good"), 5);
+    EXPECT_EQ(prefs.get_float("text key"), 2.5f);
+    EXPECT_EQ(prefs.size(), 2u);
+    EXPECT_TRUE(log.contains("\"tag7\" has the unknown type tag 7"));
+    EXPECT_TRUE(log.contains("\"int as text\" is tagged int but holds no 32-bit integer"));
+    EXPECT_TRUE(log.contains("\"too big\" is tagged int"));
+    EXPECT_TRUE(log.contains("\"no tag\" has no type tag"));
+  }
+  EXPECT_TRUE(moved_aside(dir.path()).empty());
+  {
+    // Writing a skipped key replaces the bad row.
+    PrefsStore prefs(dir.path());
+    prefs.set_int("tag7", 3);
+  }
+  log.clear();
+  PrefsStore prefs(dir.path());
+  EXPECT_EQ(prefs.get_int("tag7"), 3);
+  EXPECT_FALSE(log.contains("tag7"));
+}
+
+// Tests run as root, for whom a chmod'ed folder is still writable; these folders cannot be
+// created or written by anyone.
+TEST_F(PrefsRecovery, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {
+  write_file(dir / "a file", "not a folder");
+  fs::create_directories(dir / "folder" / "prefs.db");  // the database name taken by a folder
+  const fs::path cases[] = {
+      dir / "a file",                         // the data folder is a regular file
+      dir / "a file" / "below it",            // a folder below a regular file
+      "/proc/self/offroad-cannot-exist",      // a folder the kernel refuses to create
+      dir / "folder",                         // prefs.db is a folder
+  };
+  for (const fs::path& data_dir : cases) {
+    log.clear();
+    PrefsStore prefs(data_dir);
+    EXPECT_FALSE(prefs.is_persistent()) << data_dir;
+    EXPECT_TRUE(log.contains("preferences are kept in memory and will not be saved this run"))
+        << data_dir;
+    prefs.set_int("Currency", 42);  // the game goes on
+    EXPECT_EQ(prefs.get_int("Currency"), 42);
+    EXPECT_TRUE(prefs.flush());
+  }
+  EXPECT_EQ(read_file(dir / "a file"), "not a folder");
+  EXPECT_TRUE(fs::is_directory(dir / "folder" / "prefs.db"));
+}
+
+}  // namespace
+}  // namespace offroad
