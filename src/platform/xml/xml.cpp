@@ -1,5 +1,7 @@
 #include "platform/xml/xml.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
@@ -9,6 +11,32 @@ namespace {
 pugi::xml_node node_of(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
 
 bool same(const char* a, std::string_view b) { return std::string_view(a) == b; }
+
+// XML forbids an attribute twice on one element; pugixml keeps both, so check here.
+bool has_duplicate_attribute(pugi::xml_node element) {
+  std::vector<std::string_view> names;
+  for (pugi::xml_attribute a : element.attributes()) names.emplace_back(a.name());
+  if (names.size() < 2) return false;
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+// Walks every element without recursion (documents may nest deeply).
+void check_attributes(pugi::xml_node root) {
+  pugi::xml_node node = root;
+  while (node) {
+    if (node.type() == pugi::node_element && has_duplicate_attribute(node)) {
+      throw XmlParseError(fmt::format("XML element <{}> repeats an attribute", node.name()));
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+}
 
 }  // namespace
 
@@ -75,9 +103,10 @@ XmlElement parse_xml(std::string_view text, const XmlLimits& limits) {
                                     limits.max_bytes));
   }
   auto document = std::make_shared<pugi::xml_document>();
-  // Default parsing: no DTD or external entities are ever fetched or expanded by pugixml.
-  pugi::xml_parse_result result =
-      document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  // pugixml never fetches or expands DTD entities. Fragment mode keeps text found outside
+  // the root element, so it can be refused below.
+  pugi::xml_parse_result result = document->load_buffer(
+      text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
   if (!result) {
     throw XmlParseError(fmt::format("XML parse error at offset {}: {}", result.offset, result.description()));
   }
@@ -91,6 +120,7 @@ XmlElement parse_xml(std::string_view text, const XmlLimits& limits) {
     root = child;
   }
   if (!root) throw XmlParseError("XML document has no root element");
+  check_attributes(root);
   return XmlElement(std::move(document), root.internal_object());
 }
 

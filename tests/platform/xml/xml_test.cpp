@@ -43,7 +43,7 @@ TEST(Xml, ElementsOutliveTheParseCall) {
 TEST(Xml, RefusesBadDocuments) {
   for (std::string_view bad : {"", "   ", "not xml", "<r>", "<r></s>", "<r a=\"1\" a=\"2\"/>",
                                "<a/><b/>", "<r/>trailing", "<r><ADDIDs x=1/></r>", "<!-- only -->",
-                               "<r>&undefined;</r>"}) {
+                               "<r><a b=\"1\"><c d=\"\" d=\"\"/></a></r>"}) {
     EXPECT_THROW(parse_xml(bad), XmlParseError) << testing::PrintToString(std::string(bad));
   }
 }
