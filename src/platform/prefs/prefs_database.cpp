@@ -219,7 +219,8 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
     if (auto entry = read_row(select.get(), problem))
       rows.push_back(std::move(*entry));
     else
-      log_error(fmt::format("Preferences: skipped a stored entry in {}: {}", file.string(), problem));
+      log_error(fmt::format("Preferences: skipped a stored entry in {} (it stays in the file): {}",
+                            file.string(), problem));
   }
   if (result != SQLITE_DONE) return failed(result, "reading the entries");
   select.reset();
