@@ -4,7 +4,11 @@
 
 namespace offroad {
 
-Component::~Component() = default;
+Component::~Component() {
+  // Freed without its end hooks (a scene file that failed half-way): leave no trace in
+  // the engine's update lists.
+  if (game_object_ && (slots_[0] >= 0 || slots_[1] >= 0 || slots_[2] >= 0)) game_object_->engine().unregister_component(*this);
+}
 
 Transform& Component::transform() const { return game_object_->transform(); }
 const std::string& Component::name() const { return game_object_->name(); }

@@ -48,32 +48,33 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view defaul
 
 bool PrefsStore::has_key(std::string_view key) const { return find(key) != nullptr; }
 
-void PrefsStore::set(std::string_view key, PrefValue value) {
+bool PrefsStore::set(std::string_view key, PrefValue value) {
   // A write the disk refuses (logged there) still holds in memory for the rest of the run.
-  if (database_) database_->write(key, value);
+  const bool saved = database_ && database_->write(key, value);
   if (auto it = values_.find(key); it != values_.end())
     it->second = std::move(value);
   else
     values_.emplace(std::string(key), std::move(value));
+  return saved;
 }
 
-void PrefsStore::set_int(std::string_view key, std::int32_t value) { set(key, value); }
-void PrefsStore::set_float(std::string_view key, float value) { set(key, value); }
-void PrefsStore::set_string(std::string_view key, std::string_view value) {
-  set(key, std::string(value));
+bool PrefsStore::set_int(std::string_view key, std::int32_t value) { return set(key, value); }
+bool PrefsStore::set_float(std::string_view key, float value) { return set(key, value); }
+bool PrefsStore::set_string(std::string_view key, std::string_view value) {
+  return set(key, std::string(value));
 }
 
-void PrefsStore::delete_key(std::string_view key) {
+bool PrefsStore::delete_key(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (database_) database_->erase(key);
+  return database_ && database_->erase(key);
 }
 
-void PrefsStore::delete_all() {
+bool PrefsStore::delete_all() {
   values_.clear();
-  if (database_) database_->erase_all();
+  return database_ && database_->erase_all();
 }
 
-bool PrefsStore::flush() { return database_ ? database_->checkpoint() : true; }
+bool PrefsStore::flush() { return database_ && database_->checkpoint(); }
 
 std::vector<PrefEntry> PrefsStore::entries() const {
   std::vector<PrefEntry> out;

@@ -48,18 +48,20 @@ class PrefsStore {
   std::int32_t get_int(std::string_view key, std::int32_t default_value = 0) const;
   float get_float(std::string_view key, float default_value = 0.f) const;
   std::string get_string(std::string_view key, std::string_view default_value = {}) const;
-  void set_int(std::string_view key, std::int32_t value);
-  void set_float(std::string_view key, float value);
-  void set_string(std::string_view key, std::string_view value);
+  // Each write returns whether it reached the database (false for a memory-only store or
+  // when the disk refused, which is logged); the value holds in memory either way.
+  bool set_int(std::string_view key, std::int32_t value);
+  bool set_float(std::string_view key, float value);
+  bool set_string(std::string_view key, std::string_view value);
 
   bool has_key(std::string_view key) const;
   // The stored value with its type, or null when absent.
   const PrefValue* find(std::string_view key) const;
-  void delete_key(std::string_view key);
+  bool delete_key(std::string_view key);
   // Debug tools only: the game itself never deletes keys.
-  void delete_all();
+  bool delete_all();
   // Makes every write so far durable against power loss. Returns false when the disk
-  // refused (logged); the values stay in memory either way.
+  // refused (logged) or the store is memory-only; the values stay in memory either way.
   bool flush();
 
   // Every entry, sorted by key (the prefs command, debug tools).
@@ -80,7 +82,7 @@ class PrefsStore {
   };
   using Map = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
-  void set(std::string_view key, PrefValue value);
+  bool set(std::string_view key, PrefValue value);
 
   Map values_;
   std::unique_ptr<PrefsDatabase> database_;

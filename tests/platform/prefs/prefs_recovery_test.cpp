@@ -172,9 +172,9 @@ TEST_F(PrefsRecovery, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {
     EXPECT_FALSE(prefs.is_persistent()) << data_dir;
     EXPECT_TRUE(log.contains("preferences are kept in memory and will not be saved this run"))
         << data_dir;
-    prefs.set_int("Currency", 42);  // the game goes on
+    EXPECT_FALSE(prefs.set_int("Currency", 42));  // not saved, but the game goes on
     EXPECT_EQ(prefs.get_int("Currency"), 42);
-    EXPECT_TRUE(prefs.flush());
+    EXPECT_FALSE(prefs.flush());
   }
   EXPECT_EQ(read_file(dir / "a file"), "not a folder");
   EXPECT_TRUE(fs::is_directory(dir / "folder" / "prefs.db"));

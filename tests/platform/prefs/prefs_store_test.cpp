@@ -29,7 +29,7 @@ TEST(PrefsStore, ValuesSurviveReopening) {
   TempDir dir;
   {
     PrefsStore prefs(dir.path());
-    prefs.set_int("Currency", 1250);
+    EXPECT_TRUE(prefs.set_int("Currency", 1250));
     prefs.set_float("MusicVolume", 0.35f);
     prefs.set_string("Name", "Player One");
     prefs.set_int("Currency", 1300);  // the last write wins
@@ -168,7 +168,7 @@ TEST(PrefsStore, EntriesListEveryKeySortedWithItsType) {
   prefs.set_float("c", 2.f);
   const std::vector<PrefEntry> expected = {{"a", 1}, {"b", std::string("x")}, {"c", 2.f}};
   EXPECT_EQ(prefs.entries(), expected);
-  EXPECT_TRUE(prefs.flush());
+  EXPECT_FALSE(prefs.flush());  // nothing to put on a disk
 }
 
 TEST(PrefsStore, MovesIntoAnOwningPointer) {
