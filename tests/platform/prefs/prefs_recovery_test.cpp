@@ -2,7 +2,11 @@
 // it: the file is moved aside (or left alone), the game runs on, and the log says why.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -178,6 +182,63 @@ TEST_F(PrefsRecovery, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {
   }
   EXPECT_EQ(read_file(dir / "a file"), "not a folder");
   EXPECT_TRUE(fs::is_directory(dir / "folder" / "prefs.db"));
+}
+
+}  // namespace
+}  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// A disk that refuses writes mid-run (here: a file-size limit, as a full disk would): the
+// writes report false, the values hold in memory, the log says so once, and saving resumes
+// when the disk takes writes again. Runs in a child process so that the limit stays there.
+TEST(PrefsWriteFailure, ARefusedWriteIsKeptInMemoryAndLoggedOnce) {
+  testing_prefs::TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int step = 10;
+    auto check = [&step](bool ok) {
+      if (!ok) ::_exit(step);
+      ++step;
+    };
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead
+    LogCapture log;
+    log.set_forward(false);
+    PrefsStore prefs(dir.path());
+    check(prefs.set_int("before", 1));
+    // No file may grow any more: the log is where the next write would go.
+    const std::uintmax_t largest =
+        std::max(fs::file_size(dir / "prefs.db-wal"), fs::file_size(dir / "prefs.db"));
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = largest;
+    check(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+
+    check(!prefs.set_string("big", std::string(64 * 1024, 'x')));
+    check(!prefs.set_int("second", 2));
+    check(prefs.get_int("second") == 2 && prefs.get_string("big").size() == 64 * 1024);
+    int refusals = 0;
+    for (const auto& line : log.lines()) refusals += line.find("could not save") != std::string::npos;
+    check(refusals == 1);
+
+    limit.rlim_cur = unlimited;
+    check(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    check(prefs.set_int("after", 3));
+    check(log.contains("works again"));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check number " << WEXITSTATUS(status) - 10;
+
+  PrefsStore prefs(dir.path());
+  EXPECT_EQ(prefs.get_int("before"), 1);
+  EXPECT_EQ(prefs.get_int("after"), 3);
+  EXPECT_FALSE(prefs.has_key("second"));
 }
 
 }  // namespace
