@@ -1,7 +1,56 @@
-#include "app/app_info.h"
-#include "platform/core/log.h"
+// offroad: the game's executable. Plays in a window, or headless for automation and tests,
+// and carries the developer subcommands (prefs, config, analytics).
+#include <CLI/CLI.hpp>
 
-int main() {
-  offroad::log(fmt::format("offroad {}", offroad::application_version()));
-  return 0;
+#include "app/app_info.h"
+#include "app/game_app.h"
+#include "app/prefs_command.h"
+
+int main(int argc, char** argv) {
+  using namespace offroad;
+  CLI::App cli{"offroad: an off-road driving game"};
+  cli.set_version_flag("--version", std::string(application_version()));
+
+  bool headless = false;
+  bool window = false;
+  bool realtime = false;
+  bool demo = false;
+  int frames = -1;
+  std::string scene;
+  std::string data_dir;
+  std::string assets_dir;
+  std::string script;
+  std::vector<std::string> settings;
+  cli.add_flag("--headless", headless, "Run without a window, renderer or sound (tests, automation)");
+  cli.add_flag("--window", window, "Open the game window even when no display is detected");
+  cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
+  cli.add_flag("--demo", demo, "Headless: play the demo scene for a few seconds and exit");
+  cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames");
+  cli.add_option("--scene", scene, "Start on this scene instead of the first one");
+  cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
+  cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: the build's assets/)");
+  cli.add_option("--script", script, "Headless: run an automation script and exit non-zero at its first failed step");
+  cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
+
+  int exit_code = 0;
+  add_prefs_command(cli, exit_code);
+
+  CLI11_PARSE(cli, argc, argv);
+  if (!cli.get_subcommands().empty()) return exit_code;
+
+  GameAppOptions options;
+  options.headless = headless || demo || !script.empty() || !window;
+  if (!data_dir.empty()) options.data_dir = data_dir;
+  if (!assets_dir.empty()) options.assets_dir = assets_dir;
+  options.settings_overrides = settings;
+
+  GameApp game(options);
+  if (demo && scene.empty()) scene = "Demo";
+  if (!game.load_first_scene(scene)) return 1;
+  if (demo && frames < 0) frames = 180;
+  game.run_headless(frames, realtime);
+  log(fmt::format("offroad {}: ran {} frames on scene '{}'", application_version(), game.engine().time().frame_count,
+                  game.engine().scenes().active_scene() ? game.engine().scenes().active_scene()->name() : "-"));
+  game.shutdown();
+  return exit_code;
 }

@@ -22,9 +22,14 @@ class Services {
     }
   }
 
-  // Owns the service; registered under `Interface` (the service's own type by default).
-  template <class Interface, class T = Interface>
+  // Owns the service; registered under its own type.
+  template <class T>
   T& add(std::unique_ptr<T> service) {
+    return add_as<T, T>(std::move(service));
+  }
+  // Owns the service; registered under `Interface` (found with get<Interface>()).
+  template <class Interface, class T>
+  T& add_as(std::unique_ptr<T> service) {
     T& ref = *service;
     std::type_index key(typeid(Interface));
     remove<Interface>();

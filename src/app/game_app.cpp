@@ -1,0 +1,80 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/paths.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace offroad {
+
+GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
+  if (options_.quiet_console) set_console_log_enabled(false);
+  Application& app = engine_->app();
+  if (options_.assets_dir) app.shipped_data_path = *options_.assets_dir;
+  if (options_.data_dir) app.persistent_data_path = *options_.data_dir;
+  load_settings();
+  std::error_code ec;
+  std::filesystem::create_directories(app.persistent_data_path, ec);
+  if (ec) log_error(fmt::format("The data folder {} cannot be created: {}", app.persistent_data_path.string(), ec.message()));
+  register_all_components(engine_->registry());
+  scene_files_ = std::make_unique<SceneFileLoader>(*engine_, app.shipped_data_path);
+  scene_files_->install();
+  install_services();
+}
+
+GameApp::~GameApp() {
+  shutdown();
+  engine_.reset();  // objects first, then services
+  if (options_.quiet_console) set_console_log_enabled(true);
+}
+
+void GameApp::load_settings() {
+  Application& app = engine_->app();
+  Settings& settings = engine_->settings();
+  settings.merge_file(app.shipped_data_path / "settings.json");
+  settings.merge_file(app.persistent_data_path / "settings.json");
+  for (const auto& assignment : options_.settings_overrides)
+    if (!settings.set_from_assignment(assignment))
+      log_error(fmt::format("Ignored setting \"{}\": write it as key=value", assignment));
+  app.version = settings.get_string("app.version", app.version);
+  app.set_reachable_setting(settings.get<bool>("network.reachable", true));
+  std::vector<std::string> build_list = settings.get<std::vector<std::string>>(
+      "scenes.build_list", {"Splash", "MainMenu", "StuntMode", "Offroad", "Offroad Drive Scene Night", "FullScrenInstertitial"});
+  engine_->scenes().set_build_list(build_list);
+}
+
+void GameApp::install_services() {
+  Engine& e = *engine_;
+  e.services().add(PrefsStore::open(e.app().persistent_data_path));
+}
+
+PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }
+
+bool GameApp::load_first_scene(const std::string& name) {
+  std::string scene = name.empty() ? engine_->settings().get_string("scenes.first", "Demo") : name;
+  return engine_->scenes().load_scene_now(scene);
+}
+
+void GameApp::run_headless(int frames, bool realtime) {
+  using clock = std::chrono::steady_clock;
+  constexpr double frame = 1.0 / 60.0;
+  auto next = clock::now();
+  for (int i = 0; frames < 0 || i < frames; ++i) {
+    if (engine_->app().quit_requested()) break;
+    engine_->tick(frame);
+    if (realtime) {
+      next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(frame));
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+void GameApp::shutdown() {
+  if (shut_down_ || !engine_) return;
+  shut_down_ = true;
+  engine_->application_quit();
+  if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
+}
+
+}  // namespace offroad
