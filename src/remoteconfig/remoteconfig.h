@@ -1,0 +1,9 @@
+#pragma once
+// The remote configuration: the enciphered XML documents read at launch and what they
+// decide (promotion lists and switches, the ad-order table).
+#include "remoteconfig/ad_order_handler.h"
+#include "remoteconfig/promo_ad_ids.h"
+#include "remoteconfig/promo_config_reader.h"
+#include "remoteconfig/promo_entry.h"
+#include "remoteconfig/register_remoteconfig_components.h"
+#include "remoteconfig/string_cipher.h"
