@@ -178,6 +178,27 @@ struct Attempt {
 
 }  // namespace
 
+// Appends the stored rows; rows that cannot be used are logged and skipped (they stay in
+// the file). `layout_ok` turns false when the table is not in our shape.
+static int load_rows(sqlite3* db, const fs::path& file, std::vector<PrefEntry>& rows,
+                     bool& layout_ok) {
+  int result = SQLITE_OK;
+  Statement select = prepare(db, select_sql, result);
+  if (result != SQLITE_OK) {
+    layout_ok = false;
+    return result;
+  }
+  while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+    std::string problem;
+    if (auto entry = read_row(select.get(), problem))
+      rows.push_back(std::move(*entry));
+    else
+      log_error(fmt::format("Preferences: skipped a stored entry in {} (it stays in the file): {}",
+                            file.string(), problem));
+  }
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
 // Opens the database file and reads its rows. Split out so that the recovery path can call
 // it a second time on a fresh file.
 static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase::Connection>& out,
@@ -192,6 +213,14 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
   if (result != SQLITE_OK) return {Outcome::Unusable, reason(raw, result)};
   sqlite3* db = raw;
   sqlite3_busy_timeout(db, busy_timeout_ms);
+
+  // SQLite opens a file it may not write read-only. Read what it holds, so that the player
+  // keeps their progress for this run, and change nothing in it.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    bool layout_ok = true;
+    load_rows(db, file, rows, layout_ok);
+    return {Outcome::Unusable, "the file cannot be written"};
+  }
 
   // Any failure from here on: corruption moves the file aside, anything else leaves it be.
   auto failed = [&](int code, std::string_view step) {
@@ -209,21 +238,13 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
     return failed(result, "synchronous mode");
   if ((result = run(db, create_table_sql)) != SQLITE_OK) return failed(result, "create table");
 
-  Statement select = prepare(db, select_sql, result);
-  if (result != SQLITE_OK) {
-    // The table is there but not in our shape: a file we cannot read.
-    return {Outcome::Corrupt, fmt::format("unexpected table layout: {}", reason(db, result))};
+  bool layout_ok = true;
+  if ((result = load_rows(db, file, rows, layout_ok)) != SQLITE_OK) {
+    // A table that is there but not in our shape makes a file we cannot read.
+    if (!layout_ok)
+      return {Outcome::Corrupt, fmt::format("unexpected table layout: {}", reason(db, result))};
+    return failed(result, "reading the entries");
   }
-  while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
-    std::string problem;
-    if (auto entry = read_row(select.get(), problem))
-      rows.push_back(std::move(*entry));
-    else
-      log_error(fmt::format("Preferences: skipped a stored entry in {} (it stays in the file): {}",
-                            file.string(), problem));
-  }
-  if (result != SQLITE_DONE) return failed(result, "reading the entries");
-  select.reset();
 
   // Reading every row touches every page of the table; the check also covers the free list
   // and the file structure, so a damaged file is caught now rather than at a later write.
@@ -232,7 +253,6 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
     return failed(result, "integrity check");
   if (check != "ok") return {Outcome::Corrupt, fmt::format("integrity check: {}", check)};
 
-  if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Unusable, "the file is read-only"};
   connection->upsert = prepare(db, upsert_sql, result);
   if (result == SQLITE_OK) connection->erase = prepare(db, delete_sql, result);
   if (result == SQLITE_OK) connection->erase_all = prepare(db, delete_all_sql, result);

@@ -2,14 +2,18 @@
 // it: the file is moved aside (or left alone), the game runs on, and the log says why.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
@@ -30,11 +34,25 @@ void write_file(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS", with "-N" when that name was taken.
+bool is_moved_aside_name(std::string_view name) {
+  constexpr std::string_view prefix = "prefs.db.corrupt-";
+  constexpr std::string_view stamp = "dddddddd-dddddd";
+  if (!name.starts_with(prefix) || name.size() < prefix.size() + stamp.size()) return false;
+  name.remove_prefix(prefix.size());
+  for (std::size_t i = 0; i < stamp.size(); ++i)
+    if (stamp[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != '-')
+      return false;
+  name.remove_prefix(stamp.size());
+  if (name.empty()) return true;
+  return name.size() >= 2 && name[0] == '-' &&
+         std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 std::vector<fs::path> moved_aside(const fs::path& dir) {
   std::vector<fs::path> out;
-  static const std::regex name(R"(prefs\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
   for (const auto& entry : fs::directory_iterator(dir))
-    if (std::regex_match(entry.path().filename().string(), name)) out.push_back(entry.path());
+    if (is_moved_aside_name(entry.path().filename().string())) out.push_back(entry.path());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -157,6 +175,48 @@ TEST_F(PrefsRecovery, UnusableRowsAreSkippedAndKeptInTheFile) {
   PrefsStore prefs(dir.path());
   EXPECT_EQ(prefs.get_int("tag7"), 3);
   EXPECT_FALSE(log.contains("tag7"));
+}
+
+// Sets or clears the immutable attribute (chattr +i): a file nobody, root included, may
+// change. False where the filesystem or the process's capabilities do not allow it.
+bool set_immutable(const fs::path& file, bool immutable) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// A file that can be read but not written (a read-only file for a player's account; tests
+// run as root, so the file is made immutable): the player keeps their progress for the run,
+// nothing is saved, and the file is left exactly as it was.
+TEST_F(PrefsRecovery, AFileThatCannotBeWrittenIsReadButLeftAlone) {
+  {
+    PrefsStore prefs(dir.path());
+    prefs.set_int("Currency", 777);
+  }
+  const fs::path file = dir / "prefs.db";
+  const std::string before = read_file(file);
+  if (!set_immutable(file, true)) GTEST_SKIP() << "cannot make a file immutable here";
+  {
+    PrefsStore prefs(dir.path());
+    EXPECT_FALSE(prefs.is_persistent());
+    EXPECT_EQ(prefs.get_int("Currency"), 777);
+    EXPECT_TRUE(log.contains("the file cannot be written"));
+    EXPECT_FALSE(prefs.set_int("Currency", 800));
+    EXPECT_EQ(prefs.get_int("Currency"), 800);
+  }
+  ASSERT_TRUE(set_immutable(file, false));
+  EXPECT_EQ(read_file(file), before);
+  EXPECT_TRUE(moved_aside(dir.path()).empty());
+  PrefsStore prefs(dir.path());
+  EXPECT_TRUE(prefs.is_persistent());
+  EXPECT_EQ(prefs.get_int("Currency"), 777);
 }
 
 // Tests run as root, for whom a chmod'ed folder is still writable; these folders cannot be
