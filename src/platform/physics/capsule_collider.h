@@ -1,0 +1,19 @@
+#pragma once
+// A capsule collider: `height` end to end (caps included), `radius`, along the local axis
+// `direction` (0 = x, 1 = y, 2 = z).
+#include "platform/physics/collider.h"
+
+namespace offroad {
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2;
+  int direction = 1;
+
+ protected:
+  std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) override;
+  uint64_t shape_key() const override;
+};
+
+}  // namespace offroad

@@ -1,0 +1,77 @@
+#pragma once
+// The base of every collider. A collider gives its object a shape in the physics world:
+// part of the nearest Rigidbody up the hierarchy (its "attached rigid body"), or a static
+// shape when there is none. A trigger collider reports overlaps (on_trigger_enter / stay /
+// exit) instead of pushing things apart. Its layer is its object's layer.
+//
+// Disabling the collider, deactivating or destroying its object takes it out of the world
+// at once: the colliders it was touching get their exits then, and no further events come.
+// Changing a shape field at run time is picked up before the next physics step.
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/core.h"
+#include "platform/physics/physics_types.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace offroad {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  Collider();
+  ~Collider() override;
+
+  // --- Settings (registered fields) ---
+  bool is_trigger = false;
+  Vec3 center{0, 0, 0};   // shape centre in the object's local space
+  float friction = 0.6f;
+  float bounciness = 0;
+
+  // The rigid body this collider is part of (null for a static collider).
+  Rigidbody* attached_rigidbody() const;
+  // World-space box around the shape as the physics world has it (zero when not in a world).
+  Bounds bounds() const;
+  // Casts a ray against this collider alone.
+  bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance = kInfinity) const;
+  // Whether the collider takes part in the physics world now.
+  bool in_world() const { return world_ != nullptr; }
+
+  void on_enable() override;
+  void on_disable() override;
+
+ protected:
+  // The shape for the given world scale, centred on the collider's origin (`center` is
+  // applied by the world). Null when the settings make no valid shape (nothing collides).
+  virtual std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) = 0;
+  // A short summary of the shape settings; the world rebuilds the shape when it changes.
+  virtual uint64_t shape_key() const = 0;
+  // Concave shapes (triangle meshes, terrain) can only be static or kinematic.
+  virtual bool concave() const { return false; }
+  // Where the shape's origin sits in the object's local space.
+  virtual Vec3 shape_origin() const { return center; }
+  // A terrain keeps to the world axes whatever its object's rotation and scale.
+  virtual bool world_aligned() const { return false; }
+  // Hash helper for shape_key().
+  static uint64_t mix(uint64_t seed, float value);
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  uint32_t id_ = 0;                      // registration number in the world (ordering of events)
+  Rigidbody* body_ = nullptr;            // attached body, resolved by the world
+  int child_index_ = -1;                 // index in the body's compound shape
+  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<btCollisionObject> object_;  // own object: static colliders and triggers
+  uint64_t built_key_ = 0;
+  uint64_t seen_version_ = ~0ull;
+  Vec3 built_scale_{1, 1, 1};
+  int built_layer_ = -1;
+  bool dirty_ = true;
+};
+
+}  // namespace offroad
