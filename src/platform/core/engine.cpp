@@ -24,13 +24,7 @@ Engine::~Engine() {
 // --- Objects --------------------------------------------------------------------------
 
 GameObject& Engine::create_object(std::string name, GameObject* parent) {
-  Scene* scene = parent ? &parent->scene() : active_;
-  if (!scene) {
-    // No scene loaded yet (tests, tools): make an empty one to hold the object.
-    loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
-    active_ = scene = loaded_.back().get();
-  }
-  GameObject& object = scene->create_object(std::move(name), parent);
+  GameObject& object = scene_for_new_object(parent).create_object(std::move(name), parent);
   object.live_ = true;
   return object;
 }
@@ -72,14 +66,19 @@ GameObject* Engine::copy_tree(const GameObject& original, Scene& scene, GameObje
   return root;
 }
 
-GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
-  Scene* scene = parent ? &parent->scene() : active_;
-  if (!scene) {
+Scene& Engine::scene_for_new_object(GameObject* parent) {
+  if (parent) return parent->scene();
+  if (!active_) {
+    // No scene loaded yet (tests, tools): make an empty one to hold the object.
     loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
-    active_ = scene = loaded_.back().get();
+    active_ = loaded_.back().get();
   }
+  return *active_;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
   ReferenceMap map;
-  GameObject* copy = copy_tree(original, *scene, parent, map);
+  GameObject* copy = copy_tree(original, scene_for_new_object(parent), parent, map);
   copy->name_ = original.name_ + "(Clone)";
   awaken(*copy);
   return copy;
@@ -87,13 +86,8 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
 
 GameObject* Engine::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                 GameObject* parent) {
-  Scene* scene = parent ? &parent->scene() : active_;
-  if (!scene) {
-    loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
-    active_ = scene = loaded_.back().get();
-  }
   ReferenceMap map;
-  GameObject* copy = copy_tree(original, *scene, parent, map);
+  GameObject* copy = copy_tree(original, scene_for_new_object(parent), parent, map);
   copy->name_ = original.name_ + "(Clone)";
   copy->transform_.set_position(position);
   copy->transform_.set_rotation(rotation);

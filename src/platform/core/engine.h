@@ -118,6 +118,7 @@ class Engine {
 
   enum List { kUpdateList, kLateList, kFixedList };
 
+  Scene& scene_for_new_object(GameObject* parent);
   void register_component(Component& c);
   void unregister_component(Component& c);
   void queue_start(Component& c);
