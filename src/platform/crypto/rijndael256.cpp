@@ -124,49 +124,73 @@ std::uint32_t inv_mix_column(std::uint32_t w) {
 // With eight columns, ShiftRows moves rows 1, 2 and 3 left by 1, 3 and 4 columns (not 1, 2
 // and 3 as in AES).
 
+// One column of a full round: the bytes of rows 0-3 come from columns c, c+a, c+b, c+d
+// (the row shifts), each through its table.
+inline std::uint32_t round_column(const std::array<std::array<std::uint32_t, 256>, 4>& t,
+                                  std::uint32_t w0, std::uint32_t w1, std::uint32_t w2,
+                                  std::uint32_t w3, std::uint32_t key) {
+  return t[0][w0 & 0xff] ^ t[1][(w1 >> 8) & 0xff] ^ t[2][(w2 >> 16) & 0xff] ^ t[3][w3 >> 24] ^ key;
+}
+
+inline std::uint32_t last_column(const std::array<std::uint8_t, 256>& box, std::uint32_t w0,
+                                 std::uint32_t w1, std::uint32_t w2, std::uint32_t w3,
+                                 std::uint32_t key) {
+  return pack(box[w0 & 0xff], box[(w1 >> 8) & 0xff], box[(w2 >> 16) & 0xff], box[w3 >> 24]) ^ key;
+}
+
+// Written out column by column so the state stays in registers. Encryption takes row r of
+// column c from column c + {0, 1, 3, 4}[r]; decryption from c - {0, 1, 3, 4}[r].
+#define OFFROAD_ENCRYPT_ROUND(f, t, in, out, rk)                         \
+  out[0] = f(t, in[0], in[1], in[3], in[4], rk[0]);                      \
+  out[1] = f(t, in[1], in[2], in[4], in[5], rk[1]);                      \
+  out[2] = f(t, in[2], in[3], in[5], in[6], rk[2]);                      \
+  out[3] = f(t, in[3], in[4], in[6], in[7], rk[3]);                      \
+  out[4] = f(t, in[4], in[5], in[7], in[0], rk[4]);                      \
+  out[5] = f(t, in[5], in[6], in[0], in[1], rk[5]);                      \
+  out[6] = f(t, in[6], in[7], in[1], in[2], rk[6]);                      \
+  out[7] = f(t, in[7], in[0], in[2], in[3], rk[7])
+
+#define OFFROAD_DECRYPT_ROUND(f, t, in, out, rk)                         \
+  out[0] = f(t, in[0], in[7], in[5], in[4], rk[0]);                      \
+  out[1] = f(t, in[1], in[0], in[6], in[5], rk[1]);                      \
+  out[2] = f(t, in[2], in[1], in[7], in[6], rk[2]);                      \
+  out[3] = f(t, in[3], in[2], in[0], in[7], rk[3]);                      \
+  out[4] = f(t, in[4], in[3], in[1], in[0], rk[4]);                      \
+  out[5] = f(t, in[5], in[4], in[2], in[1], rk[5]);                      \
+  out[6] = f(t, in[6], in[5], in[3], in[2], rk[6]);                      \
+  out[7] = f(t, in[7], in[6], in[4], in[3], rk[7])
+
 void portable_encrypt(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out) {
   const auto& t = tables.encrypt;
-  std::uint32_t s[8];
-  std::uint32_t n[8];
-  for (int c = 0; c < 8; ++c) s[c] = load_le32(in + 4 * c) ^ rk[c];
-  for (int round = 1; round < Rijndael256::rounds; ++round) {
-    rk += 8;
-    for (int c = 0; c < 8; ++c) {
-      n[c] = t[0][byte_of(s[c], 0)] ^ t[1][byte_of(s[(c + 1) & 7], 1)] ^
-             t[2][byte_of(s[(c + 3) & 7], 2)] ^ t[3][byte_of(s[(c + 4) & 7], 3)] ^ rk[c];
-    }
-    std::memcpy(s, n, sizeof s);
+  std::uint32_t a[8], b[8];
+  for (int c = 0; c < 8; ++c) a[c] = load_le32(in + 4 * c) ^ rk[c];
+  // 13 full rounds: six pairs, then one more.
+  for (int pair = 0; pair < 6; ++pair) {
+    OFFROAD_ENCRYPT_ROUND(round_column, t, a, b, (rk + 8));
+    OFFROAD_ENCRYPT_ROUND(round_column, t, b, a, (rk + 16));
+    rk += 16;
   }
-  rk += 8;
-  const auto& box = sboxes.forward;
-  for (int c = 0; c < 8; ++c) {
-    std::uint32_t w = pack(box[byte_of(s[c], 0)], box[byte_of(s[(c + 1) & 7], 1)],
-                           box[byte_of(s[(c + 3) & 7], 2)], box[byte_of(s[(c + 4) & 7], 3)]);
-    store_le32(out + 4 * c, w ^ rk[c]);
-  }
+  OFFROAD_ENCRYPT_ROUND(round_column, t, a, b, (rk + 8));
+  OFFROAD_ENCRYPT_ROUND(last_column, sboxes.forward, b, a, (rk + 16));
+  for (int c = 0; c < 8; ++c) store_le32(out + 4 * c, a[c]);
 }
 
 void portable_decrypt(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out) {
   const auto& t = tables.decrypt;
-  std::uint32_t s[8];
-  std::uint32_t n[8];
-  for (int c = 0; c < 8; ++c) s[c] = load_le32(in + 4 * c) ^ rk[c];
-  for (int round = 1; round < Rijndael256::rounds; ++round) {
-    rk += 8;
-    for (int c = 0; c < 8; ++c) {
-      n[c] = t[0][byte_of(s[c], 0)] ^ t[1][byte_of(s[(c + 7) & 7], 1)] ^
-             t[2][byte_of(s[(c + 5) & 7], 2)] ^ t[3][byte_of(s[(c + 4) & 7], 3)] ^ rk[c];
-    }
-    std::memcpy(s, n, sizeof s);
+  std::uint32_t a[8], b[8];
+  for (int c = 0; c < 8; ++c) a[c] = load_le32(in + 4 * c) ^ rk[c];
+  for (int pair = 0; pair < 6; ++pair) {
+    OFFROAD_DECRYPT_ROUND(round_column, t, a, b, (rk + 8));
+    OFFROAD_DECRYPT_ROUND(round_column, t, b, a, (rk + 16));
+    rk += 16;
   }
-  rk += 8;
-  const auto& box = sboxes.inverse;
-  for (int c = 0; c < 8; ++c) {
-    std::uint32_t w = pack(box[byte_of(s[c], 0)], box[byte_of(s[(c + 7) & 7], 1)],
-                           box[byte_of(s[(c + 5) & 7], 2)], box[byte_of(s[(c + 4) & 7], 3)]);
-    store_le32(out + 4 * c, w ^ rk[c]);
-  }
+  OFFROAD_DECRYPT_ROUND(round_column, t, a, b, (rk + 8));
+  OFFROAD_DECRYPT_ROUND(last_column, sboxes.inverse, b, a, (rk + 16));
+  for (int c = 0; c < 8; ++c) store_le32(out + 4 * c, a[c]);
 }
+
+#undef OFFROAD_ENCRYPT_ROUND
+#undef OFFROAD_DECRYPT_ROUND
 
 void xor_block(std::uint8_t* target, const std::uint8_t* with) {
   for (std::size_t i = 0; i < rijndael256_block_size; ++i) target[i] ^= with[i];
