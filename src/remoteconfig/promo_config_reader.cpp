@@ -104,7 +104,10 @@ Sequence PromoConfigReader::get_onlineXmlPath(std::string xml_path) {
     co_return;
   }
   std::shared_ptr<WebRequest> request = web_client_of(engine()).get(xmlpath, request_options());
-  co_await wait_until([request] { return request->is_done(); });
+  // Named, not a temporary inside co_await: g++ 12 destroys a capturing lambda temporary
+  // of a co_await expression twice (the request would be released too early).
+  auto response_arrived = wait_until([request] { return request->is_done(); });
+  co_await response_arrived;
   if (request->is_error()) {
     log("GG >> filenotfound");
     engine().destroy(&game_object());

@@ -188,7 +188,8 @@ TEST_F(PromoConfigReaderRun, ShippedDocumentFailuresAreReportedAndStopTheRun) {
   };
   const Case cases[] = {
       {"missing", [&] { std::filesystem::remove(shipped / "Data.xml"); }, "ex-Could not find file"},
-      {"wrong pass phrase", [&] { write_shipped(document("<ADDIDs/>"), "not the pass"); }, "ex-XML document has no root element"},
+      // (nearly always deciphers to "", which has no root; rarely to bytes that do not parse)
+      {"wrong pass phrase", [&] { write_shipped(document("<ADDIDs/>"), "not the pass"); }, "ex-XML "},
       {"bad Base64", [&] { write_file(shipped / "Data.xml", "%%%"); }, "ex-XML document has no root element"},
       {"short input", [&] { write_file(shipped / "Data.xml", "AAAA"); }, "ex-XML document has no root element"},
       {"over the size cap", [&] { write_file(shipped / "Data.xml", std::string(2 * 1024 * 1024, 'A')); }, "ex-"},

@@ -69,11 +69,14 @@ TEST(StringCipher, RoundTripsAndNeverRepeatsItself) {
 }
 
 TEST(StringCipher, EveryFailureGivesEmptyText) {
-  const std::string good = StringCipher::Encrypt("<Config/>", "right");
+  // A fixed salt and iv, so the wrong-key cases below are the same every run (a random
+  // salt would let one run in 256 or so pass the padding check with a wrong key).
+  const std::string good = independent_document("<Config/>", "right", 0x5a, 0xa5);
+  ASSERT_EQ(StringCipher::Decrypt(good, "right"), "<Config/>");
   auto raw = *base64_decode(good);
   auto encode = [](std::vector<std::uint8_t> bytes) { return base64_encode(bytes); };
   std::vector<std::uint8_t> tampered = raw;
-  tampered.back() ^= 0x01;  // breaks the padding of the last block
+  tampered[63] ^= 0x01;  // the iv's last byte: the pad length seen becomes 22 instead of 23
   std::vector<std::uint8_t> partial_block(raw.begin(), raw.end() - 1);
 
   struct Case {

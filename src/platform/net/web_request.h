@@ -5,7 +5,8 @@
 // delayed sequence can simply wait for it:
 //
 //   auto request = web_client.get(url);
-//   co_await wait_until([request] { return request->is_done(); });
+//   auto arrived = wait_until([request] { return request->is_done(); });
+//   co_await arrived;  // a named awaitable: g++ 12 mishandles capturing temporaries here
 //   if (request->is_error()) ... else use(request->text());
 #include <chrono>
 #include <cstddef>
