@@ -1,0 +1,63 @@
+#include "platform/analytics_sdk/recorded_event.h"
+
+namespace offroad {
+
+nlohmann::json fields_to_json(const EventFields& fields) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const EventField& field : fields)
+    std::visit([&](const auto& value) { object[field.key] = value; }, field.value);
+  return object;
+}
+
+std::string fields_to_json_text(const EventFields& fields) {
+  if (fields.empty()) return "{}";
+  return fields_to_json(fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+EventFields fields_from_json_text(std::string_view text) {
+  EventFields fields;
+  nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  if (!object.is_object()) return fields;
+  for (const auto& [key, value] : object.items()) {
+    if (value.is_string())
+      fields.push_back({key, value.get<std::string>()});
+    else if (value.is_number_integer())
+      fields.push_back({key, value.get<std::int64_t>()});
+    else if (value.is_number())
+      fields.push_back({key, value.get<double>()});
+    else
+      fields.push_back({key, value.dump()});
+  }
+  return fields;
+}
+
+bool glob_match(std::string_view pattern, std::string_view text) {
+  // Iterative matcher with one backtrack point for the last '*' (linear for ordinary input).
+  std::size_t p = 0, t = 0;
+  std::size_t star = std::string_view::npos, star_text = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_text = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++star_text;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool matches(const EventQuery& query, const RecordedEvent& event) {
+  if (!query.session.empty() && query.session != event.session) return false;
+  if (!query.service.empty() && query.service != event.service) return false;
+  if (!query.name_pattern.empty() && !glob_match(query.name_pattern, event.name)) return false;
+  return true;
+}
+
+}  // namespace offroad
