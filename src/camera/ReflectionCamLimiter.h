@@ -12,10 +12,10 @@ class ReflectionCamLimiter : public Component {
   Handle<Camera> renderCam;
 
   void start() override;
-  void late_update() override;
+  void on_destroy() override;
 
  private:
-  bool rendered_this_frame_ = false;
+  void start_tick();
 };
 
 }  // namespace offroad

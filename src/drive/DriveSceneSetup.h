@@ -66,6 +66,9 @@ class DriveSceneSetup : public Component {
   void apply_camera_fit(int mode);
   offroad::CustomCamera* camera_component() const;
   int mode_ = 0;
+  // The template spawned when the saved vehicle or level index is beyond the scene.
+  int fallback_vehicle_ = 0;
+  bool use_fallback_ = false;
 };
 
 }  // namespace offroad

@@ -10,7 +10,6 @@ class LookAtTarget : public Component {
 
   Handle<GameObject> target;  // what the arrow looks at (the current objective's object)
 
-  void awake() override;
   void start() override;
   void update() override;
 

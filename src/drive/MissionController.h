@@ -9,6 +9,7 @@
 namespace offroad {
 
 class ObjectiveHandler;
+class Text;
 
 class MissionController : public Component {
  public:
@@ -18,7 +19,7 @@ class MissionController : public Component {
   std::vector<Handle<GameObject>> EnemyinLevels;  // one mission group per mission index
   std::vector<Handle<GameObject>> IntroLevels;
   std::vector<std::string> Levels;                // mission texts
-  Handle<GameObject> missionstatement;            // the object whose text shows the mission
+  Handle<Text> missionstatement;                  // shows the mission text
 
   void awake() override;
 

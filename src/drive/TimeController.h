@@ -8,13 +8,15 @@
 
 namespace offroad {
 
+class Text;
+
 class TimeController : public Component {
  public:
   static inline Handle<TimeController> instance;
   // The time-out was handled (process-wide, as the level flow reads it).
   static inline bool isTimeOver = false;
 
-  Handle<GameObject> timecounterText;     // the object whose text shows the countdown
+  Handle<Text> timecounterText;           // shows the countdown
   std::vector<int> timeToCompleteLevels;  // seconds per level index
   float timeToCompleteLevel = 0;          // remaining seconds
   bool Timeup = false;

@@ -1,0 +1,249 @@
+#include "drive/DriveSceneSetup.h"
+
+#include <random>
+
+#include "analytics/custom_analytics.h"
+#include "camera/CustomCamera.h"
+#include "drive/ObjectiveHandler.h"
+#include "drive/spine_support.h"
+#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "platform/vehicle/mobile_input_provider.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "progress/pref_keys.h"
+
+namespace offroad {
+
+namespace {
+
+// Per-vehicle camera values; each mode has its own table.
+constexpr DriveSceneSetup::CameraFit kStuntModeFits[] = {
+    {"Offroad-Vehicle-1-with-Controls", 6.f, 1.7f, false, 0.f},
+    {"Offroad-Vehicle-3-with-Controls", 6.38f, 2.66f, false, 0.f},
+    {"Offroad-Vehicle-5-with-Controls", 6.38f, 2.66f, false, 0.f},
+    {"Hummer", 5.5f, 0.5f, false, 0.f},
+    {"V8", 7.2f, 3.22f, true, 0.44f},
+    {"Jeep Blue", 6.f, 1.f, false, 0.f},
+    {"Jeep Yellow", 6.f, 1.f, false, 0.f},
+    {"Jeep Green", 6.f, 1.f, false, 0.f},
+    {"car_6", 6.f, 1.f, false, 0.f},
+};
+constexpr DriveSceneSetup::CameraFit kOffroadFits[] = {
+    {"MonsterTruck", 8.f, 1.7f, true, -11.45f},
+    {"Land Cruisere", 5.25f, 1.2f, false, 0.f},
+    {"Hummer", 7.f, 2.f, true, 1.f},
+    {"Jeep Yellow", 6.31f, 1.09f, true, -1.47f},
+    {"Offroad Vigo", 6.f, 1.7f, false, 0.f},
+    {"V8", 6.39f, 2.66f, true, 0.44f},
+    {"White Jeep", 6.f, 1.f, false, 0.f},
+    {"Jeep Blue", 6.f, 1.f, false, 0.f},
+    {"Jeep Green", 6.f, 1.f, false, 0.f},
+};
+
+template <class T>
+T* at(const std::vector<Handle<T>>& items, int index) {
+  return index >= 0 && static_cast<size_t>(index) < items.size() ? items[index].get() : nullptr;
+}
+
+}  // namespace
+
+const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(int mode, std::string_view copy_name) {
+  auto find = [copy_name](const auto& table) -> const CameraFit* {
+    for (const CameraFit& fit : table)
+      if (copy_name.size() == fit.name.size() + 7 && copy_name.substr(0, fit.name.size()) == fit.name &&
+          copy_name.substr(fit.name.size()) == "(Clone)")
+        return &fit;
+    return nullptr;
+  };
+  if (mode == 1) return find(kStuntModeFits);
+  if (mode == 2) return find(kOffroadFits);
+  return nullptr;
+}
+
+offroad::CustomCamera* DriveSceneSetup::camera_component() const {
+  GameObject* rig = CustomCamera.get();
+  return rig ? rig->get_component<offroad::CustomCamera>() : nullptr;
+}
+
+GameObject* DriveSceneSetup::spawn_copy(GameObject& vehicle_template, const Vec3& position, const Quat& rotation) {
+  // Templates wait inactive in the scene; the copy is the one that drives.
+  GameObject* copy = engine().instantiate(vehicle_template, position, rotation);
+  if (copy && !copy->active_self()) copy->set_active(true);
+  spawnedVehicle = copy;
+  return copy;
+}
+
+void DriveSceneSetup::apply_camera_fit(int mode) {
+  GameObject* vehicle = spawnedVehicle.get();
+  offroad::CustomCamera* cam = camera_component();
+  if (!vehicle || !cam) return;
+  if (const CameraFit* fit = CameraFitFor(mode, vehicle->name())) {
+    cam->TPSDistance = fit->distance;
+    cam->TPSHeight = fit->height;
+    if (fit->has_pitch) cam->TPSPitchAngle = fit->pitch;
+  }
+}
+
+void DriveSceneSetup::awake() {
+  Instance = this;
+  Engine& e = engine();
+
+  SwitchCN = spine::get_int(e, keys::SwitchCN, 0);
+  if (spine::get_int(e, keys::ControlSelected, 0) == 1) SwitchControl();
+
+  mode_ = spine::selected_mode(e);
+  if (mode_ == 1) {
+    Level_Index = spine::get_int(e, keys::SelectedLevelIndex, 0);
+    if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(true);
+  } else if (mode_ == 2) {
+    Level_Index = CurrentLevel = spine::layout_of(spine::get_int(e, keys::SelectedLevelIndex1, 0));
+    if (Level_Index > 5)
+      if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(false);
+    if (GameObject* water = Water_Data.get()) water->set_active(Level_Index != 1);
+  }
+
+  if (mode_ == 1 || mode_ == 2) {
+    Selected_Vehicles = spine::get_int(e, keys::SelectedPlayerCarIndex, 0);
+    const int rewarded = spine::get_int(e, keys::RewardedCarGiven, 0);
+    const int templates = static_cast<int>(selectableVehicles.size());
+    const bool in_range = Selected_Vehicles >= 0 && Selected_Vehicles < templates && Level_Index >= 0 &&
+                          Level_Index < static_cast<int>(SpawnPointsForVehicles.size());
+    GameObject* chosen = nullptr;
+    GameObject* spawn_point = nullptr;
+    if (in_range) {
+      spawn_point = at(SpawnPointsForVehicles, Level_Index);
+      int index = Selected_Vehicles;
+      if (mode_ == 1 && !(Level_Index > 3 || rewarded != 0)) index = Level_Index;
+      const int level1 = spine::get_int(e, keys::SelectedLevelIndex1, 0);
+      if (mode_ == 2 && level1 < 4 && rewarded == 0) index = level1;
+      chosen = at(selectableVehicles, index);
+      fallback_vehicle_ = index;
+    } else if (templates > 0) {
+      // A vehicle or level index beyond the scene (a damaged store or an older save):
+      // mode 1 draws a vehicle at random; mode 2 takes the first. Either is placed at the
+      // first spawn point, and the respawn a second later keeps that choice.
+      int index = 0;
+      if (mode_ == 1) {
+        std::random_device seed;
+        std::mt19937 random(seed());
+        index = std::uniform_int_distribution<int>(0, templates - 1)(random);
+      }
+      log(fmt::format("GG >> vehicle {} / level {} is not in this scene; driving vehicle {}", Selected_Vehicles,
+                      Level_Index, index));
+      chosen = at(selectableVehicles, index);
+      spawn_point = at(SpawnPointsForVehicles, 0);
+      fallback_vehicle_ = index;
+      use_fallback_ = true;
+    }
+    if (chosen && spawn_point) {
+      spawn_copy(*chosen, spawn_point->transform().position(), spawn_point->transform().rotation());
+      apply_camera_fit(mode_);
+    }
+    if (GameObject* group = at(LevelsObjects, Level_Index)) group->set_active(true);
+  }
+
+  invoke("OnPressResetVehicle", 1.0f);
+}
+
+void DriveSceneSetup::OnPressResetVehicle() {
+  Engine& e = engine();
+  if (GameObject* old = spawnedVehicle.get()) {
+    // The old copy leaves now: its components must not see the new copy's frame.
+    old->set_active(false);
+    e.destroy(old);
+  }
+  spawnedVehicle.reset();
+
+  const int rewarded = spine::get_int(e, keys::RewardedCarGiven, 0);
+  if (mode_ == 1) {
+    const int level = spine::get_int(e, keys::SelectedLevelIndex, 0);
+    if (level <= 3 && rewarded == 0) Selected_Vehicles = level;
+  } else if (mode_ == 2) {
+    const int level1 = spine::get_int(e, keys::SelectedLevelIndex1, 0);
+    if (level1 <= 3 && rewarded == 0) Selected_Vehicles = level1;
+  }
+  int vehicle_index = Selected_Vehicles;
+  if (use_fallback_ && at(selectableVehicles, vehicle_index) == nullptr) vehicle_index = fallback_vehicle_;
+  GameObject* vehicle_template = at(selectableVehicles, vehicle_index);
+
+  ObjectiveHandler* handler = OH.get();
+  if (handler && handler->ProgressStart) {
+    const int level = mode_ == 1 ? spine::get_int(e, keys::SelectedLevelIndex, 0) : CurrentLevel;
+    GameObject* reset_point = nullptr;
+    if (level >= 0 && static_cast<size_t>(level) < handler->AllObjectives.size()) {
+      const Level& data = handler->AllObjectives[level];
+      const int reached = handler->Progress - 1;
+      if (reached >= 0 && static_cast<size_t>(reached) < data.All.size() && !data.All[reached].AsociatedObjects.empty())
+        reset_point = data.All[reached].AsociatedObjects.front().ResetPosition.get();
+    }
+    if (vehicle_template && reset_point)
+      spawn_copy(*vehicle_template, reset_point->transform().position() + Vec3(1.5f, 1.5f, 1.5f),
+                 reset_point->transform().rotation());
+  } else if (mode_ == 1 || mode_ == 2) {
+    GameObject* spawn_point = at(SpawnPointsForVehicles, Level_Index);
+    if (!spawn_point && use_fallback_) spawn_point = at(SpawnPointsForVehicles, 0);
+    if (vehicle_template && spawn_point)
+      spawn_copy(*vehicle_template, spawn_point->transform().position(), spawn_point->transform().rotation());
+  }
+
+  if (GameObject* vehicle = spawnedVehicle.get())
+    if (offroad::CustomCamera* cam = customCam.get()) cam->playerCar = vehicle;
+}
+
+void DriveSceneSetup::SwitchControl() {
+  Engine& e = engine();
+  spine::set_int(e, keys::ControlSelected, 1);
+  MobileInputProvider* provider = MobileInputProvider::find(e);
+  if (SwitchCN != 1 && SwitchCN != 0) return;
+  const bool arrows = SwitchCN == 1;
+  if (GameObject* wheel = StreeingButton.get()) wheel->set_active(!arrows);
+  for (size_t i = 0; i < LeftRightButn.size() && i < 2; ++i)
+    if (GameObject* button = LeftRightButn[i].get()) button->set_active(arrows);
+  if (provider) provider->SteeringHandle = !arrows;
+  spine::set_int(e, keys::SwitchCN, arrows ? 1 : 0);
+  SwitchCN = arrows ? 0 : 1;
+}
+
+void DriveSceneSetup::SetSwitchValueOnce(int a) {
+  SwitchCN = a;
+  SwitchControl();
+  if (a == 1) CustomAnalytics::logDesignEvent("Arrows_Controls_Selected");
+  else if (a == 0) CustomAnalytics::logDesignEvent("Steering_Controls_Selected");
+}
+
+void DriveSceneSetup::SwitchControlPause() {
+  SwitchCN = spine::get_int(engine(), keys::SwitchCN, 0);
+  SwitchControl();
+}
+
+void DriveSceneSetup::Spawn() {
+  VehicleSceneManager* manager = VehicleSceneManager::find(engine());
+  if (!manager) return;
+  if (VehicleController* vehicle = manager->active_player_vehicle()) engine().destroy(&vehicle->game_object());
+}
+
+void DriveSceneSetup::SelectBehavior(int index) { selectedBehaviorIndex = index; }
+
+void DriveSceneSetup::InitBehavior() {
+  if (selectedBehaviorIndex < 0 || selectedBehaviorIndex > 5) return;
+  if (VehicleSettings* settings = VehicleSettings::find(engine())) settings->set_behavior_type(selectedBehaviorIndex);
+  RestartScene();
+}
+
+void DriveSceneSetup::RestartScene() {
+  if (Scene* scene = engine().scenes().active_scene()) {
+    if (scene->build_index() >= 0)
+      engine().scenes().load_scene(scene->build_index());
+    else
+      engine().scenes().load_scene(scene->name());
+  }
+}
+
+void DriveSceneSetup::EnginOff() {
+  if (GameObject* child = game_object().child(6)) child->set_active(false);
+}
+
+void DriveSceneSetup::Quit() { engine().app().quit(); }
+
+}  // namespace offroad

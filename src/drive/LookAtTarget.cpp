@@ -1,0 +1,31 @@
+#include "drive/LookAtTarget.h"
+
+#include "drive/ObjectiveHandler.h"
+#include "drive/spine_support.h"
+
+namespace offroad {
+
+namespace {
+GameObject* current_target() {
+  ObjectiveHandler* handler = ObjectiveHandler::instance.get();
+  return handler ? handler->GetCurrentLevelAssociatedTargetObject() : nullptr;
+}
+}  // namespace
+
+void LookAtTarget::start() {
+  instance = this;
+  if (GameObject* t = current_target()) target = t;
+}
+
+void LookAtTarget::update() {
+  if (GameObject* t = target.get()) transform().look_at(t->transform().position());
+}
+
+void LookAtTarget::GoToNextPoint() {
+  GameObject* t = current_target();
+  if (!t) return;
+  target = t;
+  spine::set_collider_enabled(*t, true);
+}
+
+}  // namespace offroad

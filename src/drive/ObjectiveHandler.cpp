@@ -1,0 +1,106 @@
+#include "drive/ObjectiveHandler.h"
+
+#include "drive/GameManager.h"
+#include "drive/spine_support.h"
+#include "progress/pref_keys.h"
+
+namespace offroad {
+
+void ObjectiveHandler::awake() {
+  instance = this;
+  ProgressStart = false;
+  const int mode = spine::selected_mode(engine());
+  if (mode != 1 && mode != 2) return;
+  if (mode == 1) {
+    currentLevel = spine::get_int(engine(), keys::SelectedLevelIndex, 0);
+    AllObjectivesTemp = AllObjectives;
+    LevelsOrder.resize(AllObjectives.size());
+    for (size_t i = 0; i < LevelsOrder.size(); ++i) LevelsOrder[i] = static_cast<int>(i);
+  } else {
+    currentLevel = spine::layout_of(spine::get_int(engine(), keys::SelectedLevelIndex1, 0));
+    AllObjectivesTemp = AllObjectives;
+  }
+  for (size_t i = 0; i < AllObjectives.size(); ++i) {
+    // An order entry that is missing or names no level keeps the level where it is.
+    const int from = i < LevelsOrder.size() ? LevelsOrder[i] : static_cast<int>(i);
+    if (from >= 0 && static_cast<size_t>(from) < AllObjectivesTemp.size()) AllObjectives[i] = AllObjectivesTemp[from];
+  }
+  spine::set_int(engine(), keys::GamePlayBonus, 0);
+  spine::set_int(engine(), keys::Completed, 0);
+}
+
+const Level* ObjectiveHandler::current_level_data() const {
+  if (currentLevel < 0 || static_cast<size_t>(currentLevel) >= AllObjectives.size()) return nullptr;
+  return &AllObjectives[currentLevel];
+}
+
+void ObjectiveHandler::place_and_enable(const AssociatedObject& associated, bool activate) {
+  GameObject* object = associated.AObject.get();
+  if (!object) return;
+  if (const GameObject* where = associated.AobjectPosition.get()) spine::place_at(*object, *where);
+  spine::set_collider_enabled(*object, true);
+  if (activate) object->set_active(true);
+}
+
+void ObjectiveHandler::start() {
+  if (currentLevel > 20) return;
+  const Level* level = current_level_data();
+  if (!level || level->All.empty()) return;
+  for (const AssociatedObject& associated : level->All[0].AsociatedObjects) place_and_enable(associated, false);
+
+  Progress = 0;
+  if (spine::selected_mode(engine()) == 1) {
+    currentLevel = spine::get_int(engine(), keys::SelectedLevelIndex, 0);
+    level = current_level_data();
+    if (!level || level->All.empty()) return;
+  }
+  const Objective& first = level->All[0];
+  if (first.type == ObjectiveTypes::Kill) Enemies = static_cast<int>(first.AsociatedObjects.size());
+  for (const AssociatedObject& associated : first.AsociatedObjects)
+    if (GameObject* object = associated.AObject.get()) object->set_active(true);
+}
+
+void ObjectiveHandler::Progressed() {
+  const Level* level = current_level_data();
+  const int count = level ? static_cast<int>(level->All.size()) : 0;
+  // Once the last objective is done the level is won; a further report (a second trigger
+  // contact in the same step) must not pay or declare the success again.
+  if (level && Progress >= count) return;
+
+  ProgressStart = true;
+  Progress += 1;
+  if (!level) return;
+
+  if (Progress < count) {
+    const Objective& next = level->All[Progress];
+    if (!next.AsociatedObjects.empty()) {
+      const int bonus = next.AsociatedObjects.front().bonus;
+      spine::set_int(engine(), keys::GamePlayBonus, spine::get_int(engine(), keys::GamePlayBonus, 0) + bonus);
+    }
+    for (const AssociatedObject& associated : next.AsociatedObjects) place_and_enable(associated, true);
+    return;
+  }
+
+  for (const AssociatedObject& associated : level->All[Progress - 1].AsociatedObjects) {
+    spine::set_int(engine(), keys::Completed, 100);
+    if (associated.DisableOnNext)
+      if (GameObject* object = associated.AObject.get()) object->set_active(false);
+  }
+  GameManager* manager = GameManager::instance.get();
+  if (!manager) return;
+  const bool last_level = static_cast<size_t>(currentLevel) + 1 == AllObjectives.size();
+  if (last_level)
+    manager->OnSuccessAfter(true);
+  else
+    manager->OnSuccessAfter();
+}
+
+GameObject* ObjectiveHandler::GetCurrentLevelAssociatedTargetObject() const {
+  const Level* level = current_level_data();
+  if (!level || Progress < 0 || static_cast<size_t>(Progress) >= level->All.size()) return nullptr;
+  const Objective& objective = level->All[Progress];
+  if (objective.AsociatedObjects.empty()) return nullptr;
+  return objective.AsociatedObjects.front().AObject.get();
+}
+
+}  // namespace offroad

@@ -1,0 +1,59 @@
+#include "drive/TimeController.h"
+
+#include <cmath>
+
+#include "drive/GameManager.h"
+#include "drive/spine_support.h"
+#include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+
+namespace offroad {
+
+int TimeController::TimeEntryFor(int mode, int level_index) {
+  if (mode == 1) return level_index;
+  // Mode 2 cycles nine entries over its levels: level 9 uses entry 0, level 13 entry 4.
+  if (mode == 2) return level_index < 0 ? 0 : level_index % 9;
+  return 0;
+}
+
+std::string TimeController::FormatTime(float remaining) {
+  const int minutes = static_cast<int>(std::floor(std::fabs(remaining / 60.f)));
+  const int seconds = static_cast<int>(remaining) % 60;
+  return fmt::format("0{}:{}{}", minutes, seconds < 10 ? "0" : "", seconds);
+}
+
+void TimeController::start() {
+  instance = this;
+  Timeup = false;
+  const int mode = spine::selected_mode(engine());
+  const std::string_view key = mode == 1 ? keys::SelectedLevelIndex : keys::SelectedLevelIndex1;
+  remainder = (mode == 1 || mode == 2) ? TimeEntryFor(mode, spine::get_int(engine(), key, 0)) : 0;
+  if (remainder >= 0 && static_cast<size_t>(remainder) < timeToCompleteLevels.size()) {
+    timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[remainder]);
+  } else if (!timeToCompleteLevels.empty()) {
+    // A level beyond the table (a damaged store): the longest time rather than an instant fail.
+    int longest = 0;
+    for (int t : timeToCompleteLevels) longest = std::max(longest, t);
+    log_error(fmt::format("GG >> no countdown entry {} (table of {}); using {} s", remainder, timeToCompleteLevels.size(), longest));
+    timeToCompleteLevel = static_cast<float>(longest);
+  }
+  isTimeOver = false;
+}
+
+void TimeController::update() {
+  const std::string shown = FormatTime(timeToCompleteLevel);
+  if (timeToCompleteLevel >= 0) timeToCompleteLevel -= time().delta_time;
+  if (Text* text = timecounterText.get()) text->set_text(shown);
+  if (timeToCompleteLevel < 0 && !isTimeOver) {
+    Timeup = true;
+    if (GameManager* manager = GameManager::instance.get()) manager->OnFailAfter(1);
+    isTimeOver = true;
+  }
+}
+
+void TimeController::starton_failtime() {
+  timeToCompleteLevel = 10;
+  isTimeOver = false;
+}
+
+}  // namespace offroad
