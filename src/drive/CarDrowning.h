@@ -14,6 +14,9 @@ class CarDrowning : public Component {
 
   void on_trigger_stay(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
+
+ private:
+  double last_step_ = -1;  // the physics step the meter last rose in
 };
 
 }  // namespace offroad

@@ -100,7 +100,6 @@ class GameManager : public Component {
   int mode() const;
   void TrialBookkeeping();
   void HideSpawnedVehicle();
-  void ShowOverlay(const Handle<GameObject>& overlay);
   Sequence ResumeSequence();
   Sequence RestartSequence();
   Sequence MainMenuSequenceA();
@@ -108,6 +107,8 @@ class GameManager : public Component {
   Sequence HideCongPanel();
   void LoadActiveSceneAsync();
   void LoadMainMenu();
+
+  bool paid_ = false;  // the success has paid its coins (once per scene)
 };
 
 }  // namespace offroad

@@ -1,6 +1,7 @@
 #pragma once
 // The success dialog's extras: an offer to try a random locked vehicle for a rewarded ad,
 // and the vehicle reward after mode-2 level 6 ("next" on the first page).
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class LevelComplete : public Component {
  private:
   void ChooseOffer();
   Sequence HideVideoLoading();
+  std::mt19937 rng_{std::random_device{}()};
 };
 
 }  // namespace offroad

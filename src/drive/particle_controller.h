@@ -2,6 +2,7 @@
 // Fireworks: rockets (tracer effects) fly from a start point to random points around their
 // targets, burst into explosions, and start again 4 s after the last burst with the next
 // explosion template.
+#include <random>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -36,6 +37,7 @@ class particle_controller : public Component {
 
  private:
   void Restart();
+  std::mt19937 rng_{std::random_device{}()};
 };
 
 }  // namespace offroad
