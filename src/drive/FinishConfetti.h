@@ -7,15 +7,13 @@
 
 namespace offroad {
 
-class AudioSource;
-
 class FinishConfetti : public Component {
  public:
   std::vector<Handle<GameObject>> VictoryObjects;  // all but the last: confetti; last: victory
   Handle<GameObject> FocusPoint;                   // the camera follows it at the end
   std::vector<Handle<GameObject>> Cars;            // podium models, showroom order
   Handle<GameObject> LevelUp;
-  Handle<AudioSource> CompletionSound;             // not used
+  Handle<GameObject> CompletionSound;              // not used
 
   void EnableConfetti();
   void OnVictoryGirl();

@@ -11,7 +11,6 @@
 
 namespace offroad {
 
-class AudioSource;
 class MediationHandler;
 class PrefsStore;
 class Text;
@@ -35,9 +34,9 @@ class GameManager : public Component {
   Handle<Text> TimeBonus;              // completion bonus
   Handle<Text> TotalBonus;             // total
   Handle<GameObject> dummy;            // blocking overlay before result dialogs
-  Handle<AudioSource> jashanSound;     // celebration at the finish
+  Handle<GameObject> jashanSound;      // celebration sound (an object with an AudioSource)
   Handle<MediationHandler> mediationHandler;
-  Handle<AudioSource> EngineOnSound;
+  Handle<GameObject> EngineOnSound;    // played on engine start
   Handle<GameObject> ControlsPanel;    // first-time steering-scheme prompt
   float defaultTPSHeight = 0;          // saved by a camera height zone
   std::vector<Handle<GameObject>> AllPlayers;  // objects tagged "Player", every frame

@@ -1,0 +1,118 @@
+#include "drive/LevelComplete.h"
+
+#include <random>
+
+#include "ads/MediationHandler.h"
+#include "ads/guarded_ad_call.h"
+#include "analytics/custom_analytics.h"
+#include "drive/level_flow_platform.h"
+#include "platform/prefs/prefs_store.h"
+#include "progress/progress.h"
+
+namespace offroad {
+
+namespace {
+
+constexpr int kFallbackOffer = 5;
+constexpr int kLevelRewardVehicle = 4;
+constexpr int kLevelRewardLevel = 6;  // mode-2 "SelectedLevelIndex1" (the seventh level)
+
+void show(const Handle<GameObject>& object, bool active) {
+  if (GameObject* o = object.get()) o->set_active(active);
+}
+
+}  // namespace
+
+void LevelComplete::awake() {
+  instance = this;
+  mediationHandler = MediationHandler::find(engine());
+}
+
+void LevelComplete::start() {
+  ChooseOffer();
+  if (carIndex >= 0 && static_cast<size_t>(carIndex) < CarImages.size())
+    level_flow::set_sprite(CarImageHolder, CarImages[static_cast<size_t>(carIndex)]);
+  show(notavalible, false);
+}
+
+bool LevelComplete::VehicleUnlocked(int index) const {
+  // The vehicle list marks a vehicle unlocked once its ownership is seen; the drive scene
+  // reads the same ownership key the showroom writes.
+  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  if (!prefs || index < 0 || static_cast<size_t>(index) >= createdCarsNames.size()) return false;
+  return progress::vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(index)]);
+}
+
+void LevelComplete::ChooseOffer() {
+  carIndexList.clear();
+  for (int i = 0; i < static_cast<int>(createdCarsNames.size()); ++i)
+    if (!VehicleUnlocked(i) && !ExcludedFromOffer(i)) carIndexList.push_back(i);
+  if (carIndexList.empty()) {
+    carIndex = kFallbackOffer;
+    return;
+  }
+  std::uniform_int_distribution<size_t> pick(0, carIndexList.size() - 1);
+  carIndex = carIndexList[pick(rng_)];
+}
+
+void LevelComplete::OnPress_RewardedVideo() {
+  Handle<LevelComplete> self(this);
+  guarded_ad_call(
+      mediationHandler.get(),
+      [self](MediationHandler& m) {
+        m.showRewardedVideoAd([self] {
+          if (LevelComplete* dialog = self.get()) dialog->Try_ThisVehicle();
+        });
+      },
+      [](std::string_view) { CustomAnalytics::logDesignEvent("Reward not Available!"); });
+  CustomAnalytics::logLevelStarted("TryCar", "TryCar_Btn");
+}
+
+void LevelComplete::Try_ThisVehicle() {
+  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  Constants::triedvehicleindexs.push_back(carIndex);
+  if (prefs && carIndex >= 0 && static_cast<size_t>(carIndex) < createdCarsNames.size())
+    progress::set_vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(carIndex)], true);
+  GlobalScripts::Currentplayer_Selectedfortry = true;
+  if (prefs) prefs->set_int(keys::SelectedPlayerCarIndex, carIndex);
+  engine().time().time_scale = 1;
+  show(video_loading, true);
+  start_sequence(HideVideoLoading());
+  if (prefs) prefs->set_int(keys::RewardedCarGiven, 1);
+}
+
+Sequence LevelComplete::HideVideoLoading() {
+  co_await wait_seconds_realtime(1);
+  show(video_loading, false);
+}
+
+void LevelComplete::Tried_VehicleReset() {
+  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  if (prefs && carIndex >= 0 && static_cast<size_t>(carIndex) < createdCarsNames.size())
+    progress::set_vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(carIndex)], false);
+  GlobalScripts::Currentplayer_Selectedfortry = false;
+}
+
+void LevelComplete::Next() {
+  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  // The reward follows the seventh level of the off-road mode only.
+  if (prefs && prefs->get_int(keys::SelectedModeIndex) == 2 && prefs->get_int(keys::SelectedLevelIndex1) == kLevelRewardLevel &&
+      !progress::flag_set(*prefs, keys::RewardGiven))
+    GiveREWARD();
+  if (!Panels.empty()) show(Panels[0], false);
+  if (Panels.size() > 1) show(Panels[1], true);
+}
+
+void LevelComplete::GiveREWARD() {
+  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  show(Level7CompleteReward, true);
+  Constants::triedvehicleindexs.push_back(kLevelRewardVehicle);
+  if (prefs && static_cast<size_t>(kLevelRewardVehicle) < createdCarsNames.size())
+    progress::set_vehicle_owned(*prefs, createdCarsNames[kLevelRewardVehicle], true);
+  if (prefs) {
+    prefs->set_int(keys::SelectedPlayerCarIndex, kLevelRewardVehicle);
+    prefs->set_int(keys::RewardGiven, 1);
+  }
+}
+
+}  // namespace offroad
