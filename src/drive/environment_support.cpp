@@ -1,0 +1,18 @@
+#include "drive/environment_support.h"
+
+#include "platform/prefs/prefs_store.h"
+#include "progress/pref_keys.h"
+
+namespace offroad::environment {
+
+namespace {
+int read_int(const Engine& engine, std::string_view key) {
+  const PrefsStore* store = const_cast<Engine&>(engine).services().get<PrefsStore>();
+  return store ? store->get_int(key, 0) : 0;
+}
+}  // namespace
+
+int selected_environment(const Engine& engine) { return read_int(engine, keys::SelectedEnvIndex); }
+int selected_mode2_level(const Engine& engine) { return read_int(engine, keys::SelectedLevelIndex1); }
+
+}  // namespace offroad::environment
