@@ -4,15 +4,20 @@
 
 namespace offroad {
 
+class VehicleController;
+
 class NOSButton : public Component {
  public:
   static inline bool isNosEnabled = false;  // kept for the scenes; nothing reads it
-  Handle<Component> vehicleScr;             // the player vehicle's controller
+  Handle<VehicleController> vehicleScr;     // the player vehicle's controller
 
   void start() override;
 
   void NoSEnable();
   void NoSDisable();
+
+ private:
+  VehicleController* vehicle();
 };
 
 }  // namespace offroad

@@ -1,15 +1,18 @@
 #pragma once
-// The steering-scheme selector on the pause and settings panels: highlights the stored
-// choice when shown and switches between the on-screen wheel and the arrow buttons.
+// The steering-scheme selector (pause and settings panels): highlights the stored choice
+// whenever the panel is shown and switches between the on-screen wheel and the arrows.
+#include <string>
 #include <vector>
 
 #include "platform/core/core.h"
 
 namespace offroad {
 
+class Button;
+
 class controllerSwitch : public Component {
  public:
-  std::vector<Handle<GameObject>> Controller;  // 0 = steering-wheel choice, 1 = arrows choice
+  std::vector<Handle<Button>> Controller;  // 0 = steering-wheel choice, 1 = arrows choice
   std::string Select;    // sprite of the highlighted choice
   std::string UnSelect;  // sprite of the other choice
 
@@ -18,6 +21,9 @@ class controllerSwitch : public Component {
   void ChangeControllerBtn(int i);
   void ChangeToStreeing();
   void ChangeToArrow();
+
+ private:
+  void apply_scheme(int scheme);
 };
 
 }  // namespace offroad

@@ -2,6 +2,10 @@
 
 #include "drive/Autopilot.h"
 #include "drive/DriveSceneSetup.h"
+#include "drive/MobileControlButton.h"
+#include "drive/MobileDriveButtons.h"
+#include "drive/MobileJoystick.h"
+#include "drive/MobileSteeringWheel.h"
 #include "drive/LookAtTarget.h"
 #include "drive/MissionController.h"
 #include "drive/NOSButton.h"
@@ -12,7 +16,10 @@
 #include "drive/controllerSwitch.h"
 #include "drive/register_level_flow_components.h"
 #include "camera/CustomCamera.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace offroad {
 
@@ -84,6 +91,65 @@ void register_drive_components(TypeRegistry& registry) {
       .operation("LeftReleased", &SteerButtons::LeftReleased)
       .operation("RightPressed", &SteerButtons::RightPressed)
       .operation("RightReleased", &SteerButtons::RightReleased);
+
+  using CS = controllerSwitch;
+  registry.add<CS>("controllerSwitch")
+      .field("Controller", &CS::Controller)
+      .field("Select", &CS::Select)
+      .field("UnSelect", &CS::UnSelect)
+      .operation("ChangeControllerBtn", &CS::ChangeControllerBtn)
+      .operation("ChangeToStreeing", &CS::ChangeToStreeing)
+      .operation("ChangeToArrow", &CS::ChangeToArrow);
+
+  registry.add<NOSButton>("NOSButton")
+      .field("vehicleScr", &NOSButton::vehicleScr)
+      .operation("NoSEnable", &NOSButton::NoSEnable)
+      .operation("NoSDisable", &NOSButton::NoSDisable);
+
+  registry.add<PlayerController>("PlayerController").field("Speed", &PlayerController::Speed);
+
+  using MB = MobileDriveButtons;
+  registry.add<MB>("MobileDriveButtons")
+      .field("gasButton", &MB::gasButton)
+      .field("gradualGasButton", &MB::gradualGasButton)
+      .field("brakeButton", &MB::brakeButton)
+      .field("leftButton", &MB::leftButton)
+      .field("rightButton", &MB::rightButton)
+      .field("steeringWheel", &MB::steeringWheel)
+      .field("handbrakeButton", &MB::handbrakeButton)
+      .field("NOSButton", &MB::NOSButton)
+      .field("NOSButtonSteeringWheel", &MB::NOSButtonSteeringWheel)
+      .field("drag", &MB::drag)
+      .field("gearButton", &MB::gearButton)
+      .field("joystick", &MB::joystick)
+      .field("canUseNos", &MB::canUseNos)
+      .operation("StartEngine", &MB::StartEngine)
+      .operation("GoToControl", &MB::GoToControl)
+      .operation("ChangeCamera", &MB::ChangeCamera)
+      .operation("SetQuality", &MB::SetQuality)
+      .operation("SetMobileController", &MB::SetMobileController)
+      .operation("Idle_Sound", &MB::Idle_Sound);
+
+  // The on-screen controls the panel reads (a Selectable underneath: tints, interactable).
+  registry.add<MobileControlButton>("MobileControlButton")
+      .base<Selectable>()
+      .field("sensitivity", &MobileControlButton::sensitivity)
+      .field("gravity", &MobileControlButton::gravity);
+  registry.add<MobileSteeringWheel>("MobileSteeringWheel")
+      .field("maximumSteeringAngle", &MobileSteeringWheel::maximumSteeringAngle)
+      .field("wheelReleasedSpeed", &MobileSteeringWheel::wheelReleasedSpeed);
+  registry.add<MobileJoystick>("MobileJoystick").field("radius", &MobileJoystick::radius).field("knob", &MobileJoystick::knob);
+
+  using A = Autopilot;
+  registry.add<A>("Autopilot")
+      .field("Enabled", &A::Enabled)
+      .field("CruiseSpeed", &A::CruiseSpeed)
+      .field("CornerSpeed", &A::CornerSpeed)
+      .field("LookAhead", &A::LookAhead)
+      .field("StuckSeconds", &A::StuckSeconds)
+      .field("StuckSpeed", &A::StuckSpeed)
+      .field("ReverseSeconds", &A::ReverseSeconds)
+      .operation("SetEnabled", &A::SetEnabled);
 
   register_level_flow_components(registry);
 }
