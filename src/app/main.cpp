@@ -4,6 +4,7 @@
 
 #include "app/app_info.h"
 #include "app/game_app.h"
+#include "app/config_command.h"
 #include "app/prefs_command.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
 
   int exit_code = 0;
   add_prefs_command(cli, exit_code);
+  add_config_command(cli, exit_code);
 
   CLI11_PARSE(cli, argc, argv);
   if (!cli.get_subcommands().empty()) return exit_code;

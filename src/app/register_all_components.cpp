@@ -1,10 +1,10 @@
 #include "app/game_app.h"
+#include "remoteconfig/register_remoteconfig_components.h"
 
 namespace offroad {
 
 void register_all_components(TypeRegistry& registry) {
-  (void)registry;
-  // Each area adds its own types; the list grows as areas land.
+  register_remoteconfig_components(registry);
 }
 
 }  // namespace offroad

@@ -7,6 +7,11 @@
 //     ...
 //   }
 //   start_sequence(ResumeAfterLoading());
+//
+// With g++ 12, a temporary with a destructor inside a co_await expression may be destroyed
+// twice (a compiler fault). Bind a wait that carries a capturing lambda to a local first:
+//   auto arrived = wait_until([request] { return request->is_done(); });
+//   co_await arrived;
 #include <coroutine>
 #include <cstdint>
 #include <exception>
