@@ -1,0 +1,116 @@
+#include "platform/ui/scrollbar.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
+
+namespace offroad {
+
+int Scrollbar::axis() const {
+  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+}
+bool Scrollbar::reversed() const {
+  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+}
+
+float Scrollbar::clamp_value(float v) const {
+  if (std::isnan(v)) v = 0;
+  v = clamp01(v);
+  if (number_of_steps > 1) v = std::round(v * (number_of_steps - 1)) / (number_of_steps - 1);
+  return v;
+}
+
+float Scrollbar::value() const { return clamp_value(value_); }
+void Scrollbar::set_value(float v) { set(v, true); }
+void Scrollbar::set_value_without_notify(float v) { set(v, false); }
+
+void Scrollbar::set_size(float s) {
+  size_ = clamp01(s);
+  update_visuals();
+}
+
+void Scrollbar::set(float v, bool notify) {
+  float old = value();
+  value_ = clamp_value(v);
+  update_visuals();
+  if (!notify || value_ == old) return;
+  invoke_bindings(engine(), on_value_changed, game_object(), value_);
+  listeners_.invoke(value_);
+}
+
+void Scrollbar::update_visuals() {
+  RectTransform* handle = handle_rect.get();
+  if (!handle) return;
+  int a = axis();
+  float start = value() * (1 - size());
+  if (reversed()) start = 1 - size() - start;
+  handle->anchor_min[a] = start;
+  handle->anchor_max[a] = start + size();
+}
+
+GameObject* Scrollbar::track() const {
+  if (RectTransform* h = handle_rect.get(); h && h->game_object().parent()) return h->game_object().parent();
+  return &game_object();
+}
+
+void Scrollbar::awake() { check_bindings(engine(), on_value_changed, game_object(), "on_value_changed"); }
+
+void Scrollbar::on_enable() {
+  Selectable::on_enable();
+  update_visuals();
+}
+
+void Scrollbar::on_pointer_down(PointerEvent& event) {
+  Selectable::on_pointer_down(event);
+  dragging_handle_ = false;
+  if (!is_interactable()) return;
+  auto area = ui_geometry_of(*track());
+  RectTransform* handle = handle_rect.get();
+  auto hg = handle ? ui_geometry_of(handle->game_object()) : std::nullopt;
+  if (!area || !hg || !area->local_to_screen.invertible()) return;
+  Vec2 handle_center = area->screen_to_local(hg->local_to_screen.apply(hg->local_rect.center()));
+  Vec2 pointer = area->screen_to_local(event.position);
+  if (hg->contains_screen_point(event.position)) {
+    dragging_handle_ = true;
+    grab_offset_ = pointer - handle_center;
+    return;
+  }
+  // On the track: a page toward the pointer.
+  int a = axis();
+  float toward = pointer[a] > handle_center[a] ? 1.f : -1.f;
+  if (reversed()) toward = -toward;
+  set_value(value() + toward * (size() > 0 ? size() : 0.1f));
+}
+
+void Scrollbar::on_initialize_potential_drag(PointerEvent& event) { event.use_drag_threshold = false; }
+
+void Scrollbar::on_begin_drag(PointerEvent&) {}
+
+void Scrollbar::on_drag(PointerEvent& event) {
+  if (!is_interactable() || !dragging_handle_) return;
+  auto area = ui_geometry_of(*track());
+  if (!area || !area->local_to_screen.invertible()) return;
+  int a = axis();
+  float free_length = area->local_rect.size[a] * (1 - size());
+  if (free_length <= 0) return;
+  Vec2 pointer = area->screen_to_local(event.position) - grab_offset_;
+  float handle_start = pointer[a] - area->local_rect.size[a] * size() * 0.5f - area->local_rect.min[a];
+  float v = handle_start / free_length;
+  set_value(reversed() ? 1 - v : v);
+}
+
+void Scrollbar::register_type(TypeRegistry& registry) {
+  registry.add<Scrollbar>("Scrollbar")
+      .base<Selectable>()
+      .field("handle_rect", &Scrollbar::handle_rect)
+      .field("direction", &Scrollbar::direction)
+      .field("number_of_steps", &Scrollbar::number_of_steps)
+      .field("value", &Scrollbar::value_)
+      .field("size", &Scrollbar::size_)
+      .field("on_value_changed", &Scrollbar::on_value_changed)
+      .operation("set_value", &Scrollbar::set_value);
+}
+
+}  // namespace offroad

@@ -1,0 +1,131 @@
+#include "platform/ui/slider.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
+
+namespace offroad {
+
+int Slider::axis() const {
+  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+}
+bool Slider::reversed() const {
+  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+}
+
+float Slider::clamp_value(float v) const {
+  float lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
+  if (std::isnan(v)) v = lo;
+  v = std::clamp(v, lo, hi);
+  if (whole_numbers) v = std::round(v);
+  return v;
+}
+
+float Slider::value() const { return clamp_value(value_); }
+void Slider::set_value(float v) { set(v, true); }
+void Slider::set_value_without_notify(float v) { set(v, false); }
+
+float Slider::normalized_value() const {
+  if (max_value == min_value) return 0;
+  return clamp01((value() - min_value) / (max_value - min_value));
+}
+
+void Slider::set_normalized_value(float n) { set(min_value + (max_value - min_value) * clamp01(n), true); }
+
+void Slider::set(float v, bool notify) {
+  float old = value();
+  value_ = clamp_value(v);
+  update_visuals();
+  if (!notify || value_ == old) return;
+  invoke_bindings(engine(), on_value_changed, game_object(), value_);
+  listeners_.invoke(value_);
+}
+
+void Slider::update_visuals() {
+  float n = normalized_value();
+  int a = axis();
+  if (RectTransform* fill = fill_rect.get()) {
+    Image* image = fill->get_component<Image>();
+    if (image && image->type == ImageType::Filled) {
+      image->set_fill_amount(n);
+      fill->anchor_min[a] = 0;
+      fill->anchor_max[a] = 1;
+    } else if (reversed()) {
+      fill->anchor_min[a] = 1 - n;
+      fill->anchor_max[a] = 1;
+    } else {
+      fill->anchor_min[a] = 0;
+      fill->anchor_max[a] = n;
+    }
+  }
+  if (RectTransform* handle = handle_rect.get()) {
+    float at = reversed() ? 1 - n : n;
+    handle->anchor_min[a] = handle->anchor_max[a] = at;
+  }
+}
+
+GameObject* Slider::pointer_area() const {
+  if (RectTransform* h = handle_rect.get(); h && h->game_object().parent()) return h->game_object().parent();
+  if (RectTransform* f = fill_rect.get(); f && f->game_object().parent()) return f->game_object().parent();
+  return &game_object();
+}
+
+void Slider::follow_pointer(const PointerEvent& event) {
+  auto area = ui_geometry_of(*pointer_area());
+  if (!area || !area->local_to_screen.invertible()) return;
+  const int a = axis();
+  float length = area->local_rect.size[a];
+  if (length <= 0) return;
+  Vec2 local = area->screen_to_local(event.position) - grab_offset_;
+  float n = (local[a] - area->local_rect.min[a]) / length;
+  set_normalized_value(reversed() ? 1 - n : n);
+}
+
+void Slider::awake() { check_bindings(engine(), on_value_changed, game_object(), "on_value_changed"); }
+
+void Slider::on_enable() {
+  Selectable::on_enable();
+  update_visuals();
+}
+
+void Slider::on_pointer_down(PointerEvent& event) {
+  Selectable::on_pointer_down(event);
+  if (!is_interactable()) return;
+  grab_offset_ = {0, 0};
+  // Grabbing the handle keeps it under the finger instead of jumping to its centre.
+  if (RectTransform* h = handle_rect.get()) {
+    auto hg = ui_geometry_of(h->game_object());
+    auto area = ui_geometry_of(*pointer_area());
+    if (hg && area && area->local_to_screen.invertible() && hg->contains_screen_point(event.position)) {
+      Vec2 handle_center = area->screen_to_local(hg->local_to_screen.apply(hg->local_rect.center()));
+      grab_offset_ = area->screen_to_local(event.position) - handle_center;
+      return;
+    }
+  }
+  follow_pointer(event);
+}
+
+void Slider::on_initialize_potential_drag(PointerEvent& event) { event.use_drag_threshold = false; }
+
+void Slider::on_drag(PointerEvent& event) {
+  if (is_interactable()) follow_pointer(event);
+}
+
+void Slider::register_type(TypeRegistry& registry) {
+  registry.add<Slider>("Slider")
+      .base<Selectable>()
+      .field("fill_rect", &Slider::fill_rect)
+      .field("handle_rect", &Slider::handle_rect)
+      .field("direction", &Slider::direction)
+      .field("min_value", &Slider::min_value)
+      .field("max_value", &Slider::max_value)
+      .field("whole_numbers", &Slider::whole_numbers)
+      .field("value", &Slider::value_)
+      .field("on_value_changed", &Slider::on_value_changed)
+      .operation("set_value", &Slider::set_value);
+}
+
+}  // namespace offroad

@@ -1,0 +1,28 @@
+#pragma once
+// The user interface area: rect transforms and canvases, the graphics (image, raw image,
+// text), the controls (button, toggle, slider, scrollbar, scroll area, event trigger),
+// bindings to operations by name, and the UI system that lays them out and routes pointers.
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_event.h"
+#include "platform/ui/pointer_handlers.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui_components.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/toggle_group.h"
+#include "platform/ui/ui_binding.h"
+#include "platform/ui/ui_enums.h"
+#include "platform/ui/ui_geometry.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
