@@ -22,9 +22,7 @@ constexpr const char* schema_sql =
     "CREATE TABLE IF NOT EXISTS events("
     " id INTEGER PRIMARY KEY, session TEXT NOT NULL, seq INTEGER NOT NULL, time REAL NOT NULL,"
     " service TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL,"
-    " uploaded INTEGER NOT NULL DEFAULT 0);"
-    "CREATE INDEX IF NOT EXISTS events_by_session ON events(session, seq);"
-    "CREATE INDEX IF NOT EXISTS events_waiting ON events(id) WHERE uploaded = 0;";
+    " uploaded INTEGER NOT NULL DEFAULT 0);";
 
 constexpr const char* insert_sql =
     "INSERT INTO events(session, seq, time, service, kind, name, fields) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
@@ -268,15 +266,16 @@ int EventDatabase::prune_sessions(int keep) {
   return removed;
 }
 
-std::vector<StoredEvent> EventDatabase::waiting_for_upload(std::size_t limit) {
+std::vector<StoredEvent> EventDatabase::waiting_for_upload(std::int64_t after_row, std::size_t limit) {
   std::vector<StoredEvent> out;
   int result = SQLITE_OK;
   Statement s = prepare(connection_->get(),
                         "SELECT id, session, seq, time, service, kind, name, fields FROM events "
-                        "WHERE uploaded = 0 ORDER BY id LIMIT ?1",
+                        "WHERE id > ?2 AND uploaded = 0 ORDER BY id LIMIT ?1",
                         result);
   if (result != SQLITE_OK) return report(result, "reading events to upload"), out;
   sqlite3_bind_int64(s.get(), 1, static_cast<sqlite3_int64>(limit));
+  sqlite3_bind_int64(s.get(), 2, after_row);
   while ((result = sqlite3_step(s.get())) == SQLITE_ROW)
     out.push_back({sqlite3_column_int64(s.get(), 0), read_event(s.get(), 1)});
   report(result, "reading events to upload");

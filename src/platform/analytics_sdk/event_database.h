@@ -72,7 +72,9 @@ class EventDatabase {
   int prune_sessions(int keep);
 
   // --- Upload (the uploader thread) ---
-  std::vector<StoredEvent> waiting_for_upload(std::size_t limit);
+  // The oldest events not yet sent with a row id above `after_row` (rows go up as events
+  // are written, so the uploader keeps its place without an index).
+  std::vector<StoredEvent> waiting_for_upload(std::int64_t after_row, std::size_t limit);
   bool mark(const std::vector<StoredEvent>& events, UploadState state);
   std::int64_t waiting_count();
 

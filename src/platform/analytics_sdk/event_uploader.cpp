@@ -142,8 +142,9 @@ EventUploader::Outcome EventUploader::post(const std::string& body, std::string&
 void EventUploader::run() {
   double backoff = settings_.initial_backoff_seconds;
   bool failing = false;
+  std::int64_t done_through = 0;  // every row up to here is sent or refused
   while (!stopping_) {
-    std::vector<StoredEvent> batch = database_->waiting_for_upload(static_cast<std::size_t>(settings_.batch));
+    std::vector<StoredEvent> batch = database_->waiting_for_upload(done_through, static_cast<std::size_t>(settings_.batch));
     if (batch.empty()) {
       {
         std::lock_guard lock(mutex_);
@@ -158,7 +159,10 @@ void EventUploader::run() {
     if (stopping_) break;
     switch (outcome) {
       case Outcome::Sent:
+        // Marked in the database so the next run does not send them again; the place is kept
+        // in memory even if marking fails (then the next run may send them twice).
         database_->mark(batch, UploadState::Sent);
+        done_through = batch.back().row;
         sent_ += batch.size();
         if (failing) log("Analytics: uploads to the collector work again");
         failing = false;
@@ -166,6 +170,7 @@ void EventUploader::run() {
         break;
       case Outcome::Refused:
         database_->mark(batch, UploadState::Refused);
+        done_through = batch.back().row;
         refused_ += batch.size();
         log_error(fmt::format("Analytics: the collector refused {} events ({}); they stay in the local store only",
                               batch.size(), detail));

@@ -1,5 +1,10 @@
 #include "platform/analytics_sdk/recorded_event.h"
 
+#include <cmath>
+#include <iterator>
+
+#include <fmt/format.h>
+
 namespace offroad {
 
 nlohmann::json fields_to_json(const EventFields& fields) {
@@ -9,9 +14,54 @@ nlohmann::json fields_to_json(const EventFields& fields) {
   return object;
 }
 
+namespace {
+
+// Appends `text` as a JSON string; false when it holds non-ASCII bytes (the slow path then
+// checks the UTF-8).
+bool append_ascii_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+  return true;
+}
+
+}  // namespace
+
 std::string fields_to_json_text(const EventFields& fields) {
-  if (fields.empty()) return "{}";
-  return fields_to_json(fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Written by hand for the usual short ASCII fields: this runs once per event on the
+  // store's writer thread.
+  std::string out = "{";
+  for (const EventField& field : fields) {
+    if (out.size() > 1) out += ',';
+    if (!append_ascii_string(out, field.key)) return fields_to_json(fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ':';
+    if (const auto* text = std::get_if<std::string>(&field.value)) {
+      if (!append_ascii_string(out, *text))
+        return fields_to_json(fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } else if (const auto* number = std::get_if<double>(&field.value)) {
+      if (!std::isfinite(*number)) {
+        out += "null";
+      } else {
+        const std::size_t start = out.size();
+        fmt::format_to(std::back_inserter(out), "{}", *number);
+        if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";  // stays a real number
+      }
+    } else {
+      fmt::format_to(std::back_inserter(out), "{}", std::get<std::int64_t>(field.value));
+    }
+  }
+  out += '}';
+  return out;
 }
 
 EventFields fields_from_json_text(std::string_view text) {

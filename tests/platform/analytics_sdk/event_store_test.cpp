@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "platform/analytics_sdk/analytics_sdk.h"
@@ -215,6 +217,34 @@ TEST(EventDatabase, ReadOnlyOpenNeverCreatesAFile) {
   EXPECT_FALSE(EventDatabase::open_read_only(dir / "analytics.db", &error));
   EXPECT_NE(error.find("does not exist"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "analytics.db"));
+}
+
+}  // namespace
+}  // namespace offroad
+
+namespace offroad {
+namespace {
+
+TEST(EventFields, RoundTripThroughTheirJsonText) {
+  const EventFields fields{{"quote\"and\\slash", std::string("line\nbreak\x01")},
+                           {"amount", 1500.0},
+                           {"ratio", 0.25},
+                           {"count", std::int64_t{-3}},
+                           {"nan", std::nan("")}};
+  const std::string text = fields_to_json_text(fields);
+  EXPECT_EQ(text, R"({"quote\"and\\slash":"line\u000abreak\u0001","amount":1500.0,"ratio":0.25,"count":-3,"nan":null})");
+  const EventFields back = fields_from_json_text(text);
+  ASSERT_EQ(back.size(), 5u);
+  std::map<std::string, EventValue> by_key;
+  for (const auto& f : back) by_key[f.key] = f.value;
+  EXPECT_EQ(std::get<std::string>(by_key["quote\"and\\slash"]), "line\nbreak\x01");
+  EXPECT_DOUBLE_EQ(std::get<double>(by_key["amount"]), 1500.0);  // stays a real number
+  EXPECT_EQ(std::get<std::int64_t>(by_key["count"]), -3);
+
+  // Text that is not ASCII takes the checked path: valid UTF-8 is kept, broken bytes replaced.
+  EXPECT_EQ(nlohmann::json::parse(fields_to_json_text({{"name", std::string("Škoda")}}))["name"], "Škoda");
+  EXPECT_TRUE(nlohmann::json::parse(fields_to_json_text({{"name", std::string("\xff")}}))["name"].is_string());
+  EXPECT_TRUE(fields_from_json_text("not json").empty());
 }
 
 }  // namespace
