@@ -68,10 +68,17 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own object: static colliders and triggers
   uint64_t built_key_ = 0;
-  uint64_t seen_version_ = ~0ull;
+  uint64_t seen_version_ = ~0ull;        // transform version the world last placed it at
   Vec3 built_scale_{1, 1, 1};
-  int built_layer_ = -1;
-  bool dirty_ = true;
+  int built_layer_ = 0;
+  bool built_trigger_ = false;
+  bool needs_shape_ = true;
+  enum class Placement { None, Standalone, Part };
+  Placement placement_ = Placement::None;
+  // Pose relative to the attached body's frame (triggers of a body, compound parts).
+  Vec3 attach_position_{0, 0, 0};
+  Quat attach_rotation_ = quat_identity;
+  float sweep_size_ = 0;                 // half of the shape's smallest extent
 };
 
 }  // namespace offroad

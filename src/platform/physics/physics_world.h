@@ -100,9 +100,11 @@ class PhysicsWorld final : public System {
   struct Impl;
 
   void add_collider(Collider& c);
-  void remove_collider(Collider& c);
+  void remove_collider(Collider& c, bool notify = true);
   void add_body(Rigidbody& b);
   void remove_body(Rigidbody& b);
+  // Applies changed settings of a body now (before forces are applied through it).
+  void refresh_body(Rigidbody& b);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

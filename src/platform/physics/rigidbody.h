@@ -85,6 +85,9 @@ class Rigidbody : public Component {
 
   // The colliders that make up this body now.
   std::vector<Collider*> colliders() const;
+  // Grows each time game code moves the body's object (a teleport): vehicles reset their
+  // wheels then.
+  uint32_t teleport_count() const { return teleports_; }
   bool in_world() const { return world_ != nullptr; }
   // The Bullet body (null outside a world), for the vehicle package.
   btRigidBody* bullet_body() const { return body_.get(); }
@@ -107,7 +110,12 @@ class Rigidbody : public Component {
   Vec3 com_local_{0, 0, 0};          // centre of mass in the object's local space (unscaled)
   uint64_t seen_version_ = ~0ull;    // transform version after our last write
   uint64_t settings_key_ = 0;
-  bool dirty_ = true;                // compound or settings need rebuilding
+  bool dirty_ = true;                // compound needs rebuilding
+  bool kinematic_in_world_ = false;
+  bool in_bullet_ = false;
+  uint32_t teleports_ = 0;
+  int layer_ = 0;
+  Vec3 built_scale_{1, 1, 1};
   bool has_move_target_ = false;
   Vec3 move_position_{0, 0, 0};
   Quat move_rotation_ = quat_identity;
@@ -115,6 +123,8 @@ class Rigidbody : public Component {
   // Pose before the step (swept trigger tests).
   Vec3 previous_position_{0, 0, 0};
   Quat previous_rotation_ = quat_identity;
+  Vec3 previous_velocity_{0, 0, 0};
+  Vec3 previous_angular_{0, 0, 0};
 };
 
 }  // namespace offroad

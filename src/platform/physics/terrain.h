@@ -98,6 +98,7 @@ class Terrain : public Component {
  private:
   bool ensure_grid() const;
   float splat_weight(int layer, float u, float v) const;
+  bool generated_ = false;  // the heights were made here (a rebuild makes them again)
   uint64_t heights_version_ = 1;
   uint64_t layers_version_ = 1;
   std::vector<uint8_t> splat_pixels_;  // RGBA

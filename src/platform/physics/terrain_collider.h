@@ -23,6 +23,8 @@ class TerrainCollider : public Collider {
   std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) override;
   uint64_t shape_key() const override;
   bool concave() const override { return true; }
+  Vec3 shape_origin() const override;
+  bool world_aligned() const override { return true; }
 
  private:
   friend class PhysicsWorld;
