@@ -4,6 +4,7 @@
 #include "camera/CameraAngleColliderExit.h"
 #include "camera/CameraRotation.h"
 #include "camera/CustomCamera.h"
+#include "camera/IntroFlyover.h"
 #include "camera/ReflectionCamLimiter.h"
 #include "camera/Rotate.h"
 #include "camera/Rotate2d.h"
@@ -80,6 +81,12 @@ void register_camera_components(TypeRegistry& registry) {
   registry.add<Rotate2d>("Rotate2d").field("speed", &Rotate2d::speed);
   registry.add<Rotate_Object>("Rotate_Object").field("target", &Rotate_Object::target).field("speed", &Rotate_Object::speed);
   registry.add<Rotator>("Rotator").field("axisToRotate", &Rotator::axisToRotate).field("Speed", &Rotator::Speed);
+  registry.add<IntroFlyover>("IntroFlyover")
+      .field("target", &IntroFlyover::target)
+      .field("radius", &IntroFlyover::radius)
+      .field("height", &IntroFlyover::height)
+      .field("sweepDegrees", &IntroFlyover::sweepDegrees)
+      .field("duration", &IntroFlyover::duration);
   registry.add<TouchRoatation>("TouchRoatation").field("rotationSpeed", &TouchRoatation::rotationSpeed);
 }
 
