@@ -32,6 +32,10 @@ std::string time_text(double seconds) {
   return fmt::format("{}.{:03}", text, std::min(millis, 999));
 }
 
+std::string count_of(std::int64_t n, std::string_view thing) {
+  return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s");
+}
+
 std::string glob_of(const std::string& pattern) {
   if (pattern.empty() || pattern.find_first_of("*?") != std::string::npos) return pattern;
   return "*" + pattern + "*";
@@ -39,10 +43,10 @@ std::string glob_of(const std::string& pattern) {
 
 void print_sessions(EventDatabase& db, std::ostream& out) {
   const auto sessions = db.sessions();
-  fmt::print(out, "{} sessions in {}\n", sessions.size(), db.path().string());
+  fmt::print(out, "{} in {}\n", count_of(static_cast<std::int64_t>(sessions.size()), "session"), db.path().string());
   for (const SessionInfo& s : sessions)
-    fmt::print(out, "  {}  started {}  version {}  {} events\n", s.id, time_text(s.started),
-               s.app_version.empty() ? "-" : s.app_version, s.event_count);
+    fmt::print(out, "  {}  started {}  version {}  {}\n", s.id, time_text(s.started),
+               s.app_version.empty() ? "-" : s.app_version, count_of(s.event_count, "event"));
 }
 
 }  // namespace
@@ -89,7 +93,7 @@ int run_analytics_report(const AnalyticsReportOptions& options, std::ostream& ou
 
   const std::int64_t total = db->count(query);
   fmt::print(out, "{}: {}\n", db->path().string(), scope);
-  fmt::print(out, "{} events{}{}\n", total,
+  fmt::print(out, "{}{}{}\n", count_of(total, "event"),
              options.service.empty() ? "" : fmt::format(" of the {} service", options.service),
              options.name_pattern.empty() ? "" : fmt::format(" named like \"{}\"", query.name_pattern));
   if (total == 0) return ok;
@@ -100,7 +104,7 @@ int run_analytics_report(const AnalyticsReportOptions& options, std::ostream& ou
   if (options.last > 0) {
     query.last = static_cast<std::size_t>(options.last);
     const auto events = db->events(query);
-    fmt::print(out, "\nLast {} events:\n", events.size());
+    fmt::print(out, "\nLast {}:\n", count_of(static_cast<std::int64_t>(events.size()), "event"));
     const bool all = options.session == "all";
     for (const RecordedEvent& e : events) {
       const std::string fields = fields_to_json_text(e.fields);
