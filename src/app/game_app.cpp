@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "analytics/analytics_services.h"
 #include "platform/core/paths.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -47,6 +48,7 @@ void GameApp::load_settings() {
 void GameApp::install_services() {
   Engine& e = *engine_;
   e.services().add(PrefsStore::open(e.app().persistent_data_path));
+  install_analytics_services(e);
 }
 
 PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }
@@ -75,6 +77,15 @@ void GameApp::shutdown() {
   shut_down_ = true;
   engine_->application_quit();
   if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
+  shutdown_analytics_services(*engine_);
+}
+
+void GameApp::set_paused(bool paused) {
+  engine_->set_application_paused(paused);
+  if (!paused) return;
+  // A paused app may be killed without notice: put what matters on disk now.
+  if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
+  flush_analytics_services(*engine_);
 }
 
 }  // namespace offroad

@@ -42,6 +42,9 @@ class GameApp {
   // With `realtime` the frames are paced to the wall clock.
   void run_headless(int frames, bool realtime = false);
 
+  // The window lost or regained focus (the application pause of a phone).
+  void set_paused(bool paused);
+
   // Flushes what must survive the run (preferences, analytics) and broadcasts quit.
   void shutdown();
 

@@ -2,6 +2,7 @@
 // and carries the developer subcommands (prefs, config, analytics).
 #include <CLI/CLI.hpp>
 
+#include "app/analytics_command.h"
 #include "app/app_info.h"
 #include "app/game_app.h"
 #include "app/config_command.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   int exit_code = 0;
   add_prefs_command(cli, exit_code);
   add_config_command(cli, exit_code);
+  add_analytics_command(cli, exit_code);
 
   CLI11_PARSE(cli, argc, argv);
   if (!cli.get_subcommands().empty()) return exit_code;
