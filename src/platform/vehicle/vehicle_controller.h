@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_records.h"
+#include "platform/vehicle/wheel_collider.h"
 
 namespace offroad {
 
-class Rigidbody;
-class WheelCollider;
 class VehicleDynamics;
 class MobileInputProvider;
 class VehicleSettings;
@@ -33,9 +33,9 @@ class VehicleController : public Component {
   VehicleController();
   ~VehicleController() override;
 
-  // --- Settings records (registered fields "chassis", "engine", ...) ---
+  // --- Settings records (registered fields "chassis", "motor", ...) ---
   ChassisSettings chassis;
-  EngineSettings engine;  // engine.max_power is the maximum power game code may rewrite
+  EngineSettings motor;  // the engine: motor.max_power is the maximum power game code may rewrite
   TransmissionSettings transmission;
   BrakeSettings brakes;
   SteeringSettings steering;
@@ -52,6 +52,9 @@ class VehicleController : public Component {
   float engine_load() const { return load_; }  // 0..1, for the engine sound
   float engine_sound_base_volume = 0.6f;        // the audio plays the engine at this volume
   int gear() const { return gear_; }            // -1 reverse, 0 neutral, 1.. forward
+  // Manual gear changes (with transmission.automatic off; the automatic ignores them).
+  void shift_up();
+  void shift_down();
 
   // --- Input ---
   bool automatic_input = true;
@@ -95,6 +98,9 @@ class VehicleController : public Component {
   friend class VehicleDynamics;
   void build();
   void collect_wheels();
+  void apply_chassis_to_body();
+  void update_com_local();
+  void update_static_loads();
   void read_inputs();
   void update_steering(float dt);
   void update_drivetrain(float dt);
@@ -109,7 +115,13 @@ class VehicleController : public Component {
   VehicleSettings* settings_ = nullptr;
   VehicleSceneManager* scene_manager_ = nullptr;
   DriverInput given_;
-  bool given_fresh_ = false;
+  int64_t input_frame_ = -1;   // frame whose code-written inputs are held
+  int64_t given_frame_ = -100; // frame of the last give_inputs
+  bool held_[5] = {};          // inputs game code wrote for that frame
+  Vec3 com_local_{0, 0, 0};    // centre of mass in the vehicle's local space
+  uint32_t seen_teleports_ = 0;
+  float drive_request_ = 0;    // throttle toward the selected gear's direction
+  float brake_request_ = 0;
   float rpm_ = 0;
   float load_ = 0;
   int gear_ = 1;
@@ -122,6 +134,7 @@ class VehicleController : public Component {
   float wheelbase_ = 2.6f;
   float track_ = 1.6f;
   bool built_ = false;
+  bool action_added_ = false;
 };
 
 }  // namespace offroad

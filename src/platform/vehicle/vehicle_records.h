@@ -69,6 +69,7 @@ struct HandlingSettings {
   bool self_righting = true;      // a vehicle stuck on its side or roof is turned back up
   float self_righting_delay = 2;  // seconds stuck before it happens
   float stability = 0.3f;         // 0..1: damps yaw and aligns the motion with the heading
+  float roll_influence = 0.4f;    // 0..1: how much cornering forces roll the body
   float rest_speed = 0.08f;       // m/s below which a vehicle without input settles to sleep
 };
 
@@ -138,6 +139,7 @@ void visit_record(HandlingSettings& s, V&& v) {
   v("self_righting", s.self_righting);
   v("self_righting_delay", s.self_righting_delay);
   v("stability", s.stability);
+  v("roll_influence", s.roll_influence);
   v("rest_speed", s.rest_speed);
 }
 template <class V>
@@ -148,13 +150,34 @@ void visit_record(BoostSettings& s, V&& v) {
   v("refill_rate", s.refill_rate);
 }
 
-// What the driver asks of the vehicle in this step.
+// One driving input. It reads and writes as a float; a write from game code is noticed, so
+// that with automatic input on the written value holds for the rest of that frame even
+// though the input providers set the others (a finished level holding the handbrake).
+class InputAxis {
+ public:
+  InputAxis() = default;
+  InputAxis(float v) : value_(v) {}  // NOLINT: reads as a float on purpose
+  InputAxis& operator=(float v) {
+    value_ = v;
+    written_ = true;
+    return *this;
+  }
+  operator float() const { return value_; }  // NOLINT
+  float value() const { return value_; }
+
+ private:
+  friend class VehicleController;
+  float value_ = 0;
+  bool written_ = false;
+};
+
+// What the driver asks of the vehicle.
 struct DriverInput {
-  float throttle = 0;   // 0..1
-  float brake = 0;      // 0..1 (held at a standstill it reverses)
-  float steer = 0;      // -1 (left) .. +1 (right)
-  float handbrake = 0;  // 0..1
-  float boost = 0;      // 0..1
+  InputAxis throttle;   // 0..1
+  InputAxis brake;      // 0..1 (held at a standstill it reverses)
+  InputAxis steer;      // -1 (left) .. +1 (right)
+  InputAxis handbrake;  // 0..1
+  InputAxis boost;      // 0..1
 };
 
 }  // namespace offroad

@@ -8,10 +8,10 @@
 // forward_friction and side_friction scale the tyre's longitudinal and lateral grip: 4 is
 // full grip on firm ground; mud sets 0.12 forward and 1 sideways.
 #include "platform/core/core.h"
+#include "platform/physics/collider.h"
 
 namespace offroad {
 
-class Collider;
 class VehicleController;
 
 enum class WheelAxle { Auto = 0, Front = 1, Rear = 2 };  // Auto: by position along the vehicle
@@ -47,7 +47,7 @@ class WheelCollider : public Component {
   bool is_left() const { return left_; }
   // The wheel centre's rest position in the vehicle's local space.
   Vec3 rest_position() const { return rest_position_; }
-  VehicleController* vehicle() const { return vehicle_.get(); }
+  VehicleController* vehicle() const;
 
  private:
   friend class VehicleController;
@@ -72,9 +72,11 @@ class WheelCollider : public Component {
   float side_slip_ = 0;
   Vec3 contact_point_{0, 0, 0};
   Vec3 contact_normal_{0, 1, 0};
+  float static_load_ = 0;        // N this wheel carries standing on flat ground
   // Per-step inputs from the controller.
   float drive_torque_ = 0;
   float brake_torque_ = 0;
+  float grip_scale_ = 1;         // driving behaviour's grip on this axle (lateral)
 };
 
 }  // namespace offroad
