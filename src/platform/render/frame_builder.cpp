@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/terrain_renderer.h"
 
 namespace offroad {
 
@@ -87,11 +88,13 @@ void FrameBuilder::gather(const Engine& engine) {
         lights_.push_back(light);
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(component)) {
         if (ps->particle_count() > 0) particle_systems_.push_back(ps);
-      } else if (auto* terrain = dynamic_cast<Terrain*>(component)) {
+      } else if (auto* tr = dynamic_cast<TerrainRenderer*>(component)) {
+        Terrain* terrain = o.get_component<Terrain>();
+        if (!terrain || !terrain->enabled()) continue;
         TerrainEntry& entry = terrain_entry(*terrain);
         if (!entry.mesh) continue;
         Mat4 model = glm::translate(Mat4(1), terrain->origin());
-        terrains_.push_back({&entry, model, entry.mesh->bounds().transformed(model), o.layer()});
+        terrains_.push_back({&entry, tr, model, entry.mesh->bounds().transformed(model), o.layer()});
       }
     }
     return true;
@@ -388,19 +391,21 @@ void FrameBuilder::build(const Engine& engine, const QualityPreset& quality, int
         }
       }
     }
-    static const MaterialPtr terrain_material = Material::create("terrain");
+    static const MaterialPtr plain_terrain = Material::create("terrain");
     for (const TerrainDraw& t : terrains_) {
       if (!visible_layer(t.layer)) continue;
       DrawItem item;
       item.mesh = t.entry->mesh.get();
       item.range = {0, static_cast<uint32_t>(item.mesh->indices.size())};
-      item.material = terrain_material.get();
+      item.material = t.renderer->material ? t.renderer->material.get() : plain_terrain.get();
       item.terrain = &t.entry->layers;
       item.model = t.model;
       item.distance = 0;
       item.queue = 1990;  // before other opaque things: it covers most of the screen
+      item.cast_shadows = t.renderer->cast_shadows;
+      item.receive_shadows = t.renderer->receive_shadows;
       if (frustum.sees(t.bounds)) pass.opaque.push_back(item);
-      if (pass.shadows) pass.shadow_casters.push_back(item);
+      if (pass.shadows && item.cast_shadows) pass.shadow_casters.push_back(item);
     }
 
     std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -19,6 +19,7 @@ class MeshRenderer;
 class ParticleSystem;
 class Terrain;
 class Light;
+class TerrainRenderer;
 
 class FrameBuilder {
  public:
@@ -47,6 +48,7 @@ class FrameBuilder {
   };
   struct TerrainDraw {
     TerrainEntry* entry;
+    const TerrainRenderer* renderer;
     Mat4 model;
     Aabb bounds;
     int layer;

@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_enums.h"
+#include "platform/render/terrain_renderer.h"
 
 namespace offroad {
 
@@ -28,8 +29,16 @@ void register_render_components(TypeRegistry& registry) {
       .field("cast_shadows", &MeshRenderer::cast_shadows)
       .field("receive_shadows", &MeshRenderer::receive_shadows);
 
+  registry.add<TerrainRenderer>("TerrainRenderer")
+      .field("cast_shadows", &TerrainRenderer::cast_shadows)
+      .field("receive_shadows", &TerrainRenderer::receive_shadows)
+      .field("material", &TerrainRenderer::material);
+
+  // "type" names the component in scene files, so the light's type is "light_type" ("type_"
+  // is read too).
   registry.add<Light>("Light")
-      .field("type", &Light::type)
+      .field("light_type", &Light::type)
+      .field("type_", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's component types and their scene fields:
-//   "Camera", "MeshRenderer", "Light", "RenderSettings", "ParticleSystem".
+//   "Camera", "MeshRenderer", "TerrainRenderer", "Light", "RenderSettings", "ParticleSystem".
 namespace offroad {
 
 class TypeRegistry;

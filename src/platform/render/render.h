@@ -15,6 +15,7 @@
 #include "platform/render/register_render_components.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/terrain_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_library.h"
 #include "platform/render/window.h"

@@ -49,6 +49,7 @@ void build_drive_like_scene(Engine& engine) {
   GameObject& ground = engine.create_object("Terrain");
   ground.transform().set_position({-100, 0, -100});
   auto* terrain = ground.add_component<Terrain>();
+  ground.add_component<TerrainRenderer>();
   terrain->resolution = 65;
   terrain->size = {200, 10, 200};
   TerrainLayer grass;
