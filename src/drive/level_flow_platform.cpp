@@ -30,7 +30,7 @@ bool start_vehicle_engine(Engine& engine) {
 VehicleController* vehicle_of(GameObject& vehicle) { return vehicle.get_component_in_parent<VehicleController>(); }
 
 void set_vehicle_max_power(GameObject& vehicle, float power) {
-  if (VehicleController* controller = vehicle_of(vehicle)) controller->engine.max_power = power;
+  if (VehicleController* controller = vehicle_of(vehicle)) controller->motor.max_power = power;
 }
 
 void hold_vehicle(GameObject& vehicle) {
