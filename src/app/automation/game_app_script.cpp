@@ -33,9 +33,9 @@ ScriptHooks game_app_script_hooks(GameApp& app) {
   return hooks;
 }
 
-int run_automation_script(GameApp& app, const std::filesystem::path& file) {
+int run_automation_script(GameApp& app, const std::filesystem::path& file, LogCapture* log) {
   UiSystem::install(app.engine());  // the script clicks through the UI and feeds keys
-  ScriptDriver driver(app.engine(), game_app_script_hooks(app));
+  ScriptDriver driver(app.engine(), game_app_script_hooks(app), log);
   return run_script_file(driver, file);
 }
 
@@ -52,12 +52,15 @@ int run_automation_script(GameAppOptions options, const std::filesystem::path& f
   if (!early.script.steps.empty() && early.script.steps.front().command == ScriptCommand::DataDir)
     options.data_dir = early.script.steps.front().args[0];
   options.headless = true;
+  // Made before the game, so that log handlers the game adds (the exception log) sit in
+  // front of it and are gone before it is.
+  LogCapture log;
   GameApp app(options);
   if (!first_scene.empty() && !app.load_first_scene(first_scene)) {
     log_error(fmt::format("{}: the scene '{}' did not load; the script was not run", file.string(), first_scene));
     return kScriptStepFailed;
   }
-  int code = run_automation_script(app, file);
+  int code = run_automation_script(app, file, &log);
   app.shutdown();
   return code;
 }

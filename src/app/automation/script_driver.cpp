@@ -46,8 +46,9 @@ int frames_for_seconds(double seconds) {
   return frames > kMaxScriptFrames ? kMaxScriptFrames : static_cast<int>(frames);
 }
 
-ScriptDriver::ScriptDriver(Engine& engine, ScriptHooks hooks)
-    : engine_(engine), hooks_(std::move(hooks)), log_(std::make_unique<LogCapture>()) {}
+ScriptDriver::ScriptDriver(Engine& engine, ScriptHooks hooks, LogCapture* log)
+    : engine_(engine), hooks_(std::move(hooks)), own_log_(log ? nullptr : std::make_unique<LogCapture>()),
+      log_(log ? log : own_log_.get()) {}
 
 ScriptDriver::~ScriptDriver() = default;
 

@@ -52,7 +52,10 @@ struct ScriptHooks {
 
 class ScriptDriver {
  public:
-  explicit ScriptDriver(Engine& engine, ScriptHooks hooks = {});
+  // `log`: the capture expect-log reads. Without one the driver puts its own at the head of
+  // the log chain; a log handler added after it (the exception log) must then be gone
+  // before the driver is, so long runs pass a capture made before the game was set up.
+  explicit ScriptDriver(Engine& engine, ScriptHooks hooks = {}, LogCapture* log = nullptr);
   ~ScriptDriver();
   ScriptDriver(const ScriptDriver&) = delete;
   ScriptDriver& operator=(const ScriptDriver&) = delete;
@@ -106,7 +109,8 @@ class ScriptDriver {
 
   Engine& engine_;
   ScriptHooks hooks_;
-  std::unique_ptr<LogCapture> log_;  // everything logged while the driver lives (expect-log)
+  std::unique_ptr<LogCapture> own_log_;
+  LogCapture* log_;  // everything logged while the driver lives (expect-log)
   int64_t frames_run_ = 0;
 };
 

@@ -8,8 +8,9 @@ namespace {
 template <class Test>
 bool groups_allow(const GameObject& object, Test test) {
   for (const GameObject* o = &object; o; o = o->parent()) {
-    for (CanvasGroup* g : o->get_components<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : o->components()) {  // no list per level: this runs for every control every frame
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
       if (!test(*g)) return false;
       if (g->ignore_parent_groups) return true;
     }

@@ -420,9 +420,24 @@ std::string UiSystem::release_by_code(GameObject& object, bool from_control, boo
 std::string UiSystem::press(GameObject& object) { return press_by_code(object, false); }
 std::string UiSystem::release(GameObject& object) { return release_by_code(object, false, true); }
 
+namespace {
+// Key-mapped controls live on canvases: look there only, not through the whole world.
+void collect_control_bindings(const GameObject& o, bool under_canvas, std::vector<ControlBinding*>& out) {
+  if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+  under_canvas = under_canvas || o.get_component<Canvas>();
+  if (under_canvas)
+    for (ControlBinding* b : o.get_components<ControlBinding>()) out.push_back(b);
+  for (const auto& child : o.children()) collect_control_bindings(*child, under_canvas, out);
+}
+}  // namespace
+
 void UiSystem::drive_control_bindings(Input& input) {
+  std::vector<ControlBinding*> bindings;
+  for (Scene* scene : engine_.scenes().loaded_scenes())
+    for (const auto& root : scene->roots()) collect_control_bindings(*root, false, bindings);
+  for (const auto& root : engine_.persistent_scene().roots()) collect_control_bindings(*root, false, bindings);
   std::vector<GameObject*> bound;
-  for (ControlBinding* binding : engine_.find_objects_of_type<ControlBinding>()) {
+  for (ControlBinding* binding : bindings) {
     if (!binding->is_active_and_enabled() || binding->action.empty()) continue;
     GameObject& object = binding->game_object();
     bound.push_back(&object);
