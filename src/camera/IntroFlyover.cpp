@@ -11,7 +11,7 @@ Vec3 IntroFlyover::PositionAt(float elapsed, const Vec3& position, float heading
   const float eased = t * t * (3 - 2 * t);
   // From in front of the vehicle round to behind it, where the chase camera takes over.
   const float angle = glm::radians(heading_degrees + 180.f - sweepDegrees * (1.f - eased));
-  return position + Vec3(-std::sin(angle) * radius, height * (1.2f - 0.4f * eased), -std::cos(angle) * radius);
+  return position + Vec3(std::sin(angle) * radius, height * (1.2f - 0.4f * eased), std::cos(angle) * radius);
 }
 
 void IntroFlyover::late_update() {

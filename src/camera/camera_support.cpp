@@ -2,7 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/canvas.h"
+#include "platform/vehicle/mobile_input_provider.h"
 
 namespace offroad::camera_support {
 
@@ -29,8 +29,7 @@ bool call_first_of_type(Engine& engine, std::string_view type_name, std::string_
 }
 
 void set_driving_controls_enabled(Engine& engine, bool enabled) {
-  if (GameObject* controls = engine.find_by_path("MobileControls"))
-    if (auto* canvas = controls->get_component<Canvas>()) canvas->set_enabled(enabled);
+  if (MobileInputProvider* provider = MobileInputProvider::find(engine)) provider->set_canvas_enabled(enabled);
 }
 
 GameObject& owner_of(const Collider& collider) {

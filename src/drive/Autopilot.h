@@ -1,33 +1,56 @@
 #pragma once
-// Drives the player vehicle toward the current objective through the same inputs a player
-// uses (automation and the level check): pure-pursuit steering toward the objective
-// handler's current target, slowing before sharp turns, backing out when stuck.
-// Switched with SetEnabled (automation: `autopilot on|off`).
+// Drives the player vehicle through the level on its own (automation and the level check):
+// it steers by pure pursuit along the level's route toward the objective handler's current
+// target, slows before sharp bends, backs out when stuck and, as a player would, presses
+// the reset button when backing out does not help. It drives through the vehicle's own
+// driving inputs (throttle, brake, steering, handbrake), as the on-screen controls do. Switched with SetEnabled (automation: `autopilot on|off`).
+#include <vector>
+
 #include "platform/core/core.h"
 
 namespace offroad {
 
+class VehicleController;
+
 class Autopilot : public Component {
  public:
   bool Enabled = false;
-  float CruiseSpeed = 18.f;      // m/s on straights
-  float CornerSpeed = 7.f;       // m/s for the sharpest turns
-  float LookAhead = 9.f;         // pure-pursuit look-ahead distance, m
-  float StuckSeconds = 2.5f;     // slower than StuckSpeed for this long counts as stuck
-  float StuckSpeed = 1.f;
+  float CruiseSpeed = 17.f;      // m/s on straights
+  float CornerSpeed = 7.f;       // m/s for the sharpest bends
+  float LateralGrip = 4.5f;      // m/s² of cornering the speed plan allows
+  float StuckSeconds = 2.0f;     // slower than StuckSpeed for this long with throttle counts as stuck
+  float StuckSpeed = 0.8f;
   float ReverseSeconds = 1.6f;   // how long to back out
 
   void update() override;
 
   void SetEnabled(bool on);
 
-  // Steering (-1..1) toward a point given in the vehicle's local frame (x right, z forward),
-  // by pure pursuit with the vehicle's wheelbase and maximum steering angle.
+  // Steering (-1..1) toward a point in the vehicle's local frame (x right, z forward), by
+  // pure pursuit with the vehicle's wheelbase and maximum steering angle in degrees.
   static float PursuitSteer(const Vec3& local_target, float wheelbase, float max_steer_degrees);
+  // Speed for a bend that turns `turn_degrees` over `distance` metres.
+  static float BendSpeed(float turn_degrees, float distance, float lateral_grip, float slowest, float fastest);
 
  private:
+  struct Inputs {
+    float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+  };
+  void drive(VehicleController& vehicle, const Inputs& inputs);
+  void release();
+  void refresh_route();
+  // The route index nearest to `position`, searching forward from the last one found.
+  int nearest_route_index(const Vec3& position);
+  int target_route_index(const Vec3& target) const;
+
+  Handle<GameObject> route_group_;
+  std::vector<Vec3> route_;
+  int route_index_ = 0;
+  Handle<VehicleController> driven_;
   float stuck_time_ = 0;
   float reverse_time_ = 0;
+  int reverse_count_ = 0;
+  float since_reverse_ = 0;
 };
 
 }  // namespace offroad

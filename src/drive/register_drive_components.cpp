@@ -14,6 +14,7 @@
 #include "drive/SteerButtons.h"
 #include "drive/TimeController.h"
 #include "drive/controllerSwitch.h"
+#include "drive/register_environment_components.h"
 #include "drive/register_level_flow_components.h"
 #include "camera/CustomCamera.h"
 #include "platform/physics/rigidbody.h"
@@ -145,13 +146,14 @@ void register_drive_components(TypeRegistry& registry) {
       .field("Enabled", &A::Enabled)
       .field("CruiseSpeed", &A::CruiseSpeed)
       .field("CornerSpeed", &A::CornerSpeed)
-      .field("LookAhead", &A::LookAhead)
+      .field("LateralGrip", &A::LateralGrip)
       .field("StuckSeconds", &A::StuckSeconds)
       .field("StuckSpeed", &A::StuckSpeed)
       .field("ReverseSeconds", &A::ReverseSeconds)
       .operation("SetEnabled", &A::SetEnabled);
 
   register_level_flow_components(registry);
+  register_environment_components(registry);
 }
 
 }  // namespace offroad

@@ -1,0 +1,230 @@
+#include "drive/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drive/CollisionDetection.h"
+#include "drive/DriveSceneSetup.h"
+#include "drive/ObjectiveHandler.h"
+#include "drive/TimeController.h"
+#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+
+namespace offroad {
+
+namespace {
+constexpr float kRadians = 0.01745329f;
+
+float flat_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float heading_of(const Vec3& from, const Vec3& to) { return std::atan2(to.x - from.x, to.z - from.z) / kRadians; }
+}  // namespace
+
+float Autopilot::PursuitSteer(const Vec3& local_target, float wheelbase, float max_steer_degrees) {
+  const float distance = std::hypot(local_target.x, local_target.z);
+  if (distance < 0.01f || max_steer_degrees <= 0) return 0;
+  const float alpha = std::atan2(local_target.x, local_target.z);
+  // Behind the vehicle: full lock toward it.
+  if (std::fabs(alpha) > 1.4f) return alpha > 0 ? 1.f : -1.f;
+  const float wheel_angle = std::atan(2.f * wheelbase * std::sin(alpha) / distance);
+  return std::clamp(wheel_angle / (max_steer_degrees * kRadians), -1.f, 1.f);
+}
+
+float Autopilot::BendSpeed(float turn_degrees, float distance, float lateral_grip, float slowest, float fastest) {
+  const float turn = std::fabs(turn_degrees) * kRadians;
+  if (turn < 1e-3f || distance <= 0) return fastest;
+  const float radius = distance / turn;
+  return std::clamp(std::sqrt(lateral_grip * radius), slowest, fastest);
+}
+
+void Autopilot::SetEnabled(bool on) {
+  if (Enabled == on) return;
+  Enabled = on;
+  stuck_time_ = reverse_time_ = since_reverse_ = 0;
+  reverse_count_ = 0;
+  if (!on) release();
+  log(on ? "GG >> autopilot on" : "GG >> autopilot off");
+}
+
+void Autopilot::release() {
+  if (VehicleController* vehicle = driven_.get()) {
+    vehicle->external_controller = false;
+    vehicle->input.throttle = 0;
+    vehicle->input.brake = 0;
+    vehicle->input.steer = 0;
+    vehicle->input.handbrake = 0;
+  }
+  driven_.reset();
+}
+
+void Autopilot::drive(VehicleController& vehicle, const Inputs& in) {
+  if (driven_.get() != &vehicle) {
+    release();
+    driven_ = &vehicle;
+  }
+  // An externally driven vehicle takes its inputs from code and the on-screen panel leaves
+  // it alone: the same inputs a player's controls set, written directly.
+  vehicle.external_controller = true;
+  vehicle.input.throttle = in.throttle;
+  vehicle.input.brake = in.brake;
+  vehicle.input.steer = in.steer;
+  vehicle.input.handbrake = in.handbrake;
+  vehicle.input.boost = 0;
+}
+
+void Autopilot::refresh_route() {
+  DriveSceneSetup* setup = DriveSceneSetup::Instance.get();
+  GameObject* group = nullptr;
+  if (setup && setup->Level_Index >= 0 && static_cast<size_t>(setup->Level_Index) < setup->LevelsObjects.size())
+    group = setup->LevelsObjects[setup->Level_Index].get();
+  if (group == route_group_.get() && (group == nullptr || !route_.empty())) return;
+  route_group_ = group;
+  route_.clear();
+  route_index_ = 0;
+  if (!group) return;
+  if (GameObject* route = group->find("Route"))
+    for (const auto& point : route->children()) route_.push_back(point->transform().position());
+}
+
+int Autopilot::nearest_route_index(const Vec3& position) {
+  if (route_.empty()) return -1;
+  int best = route_index_;
+  float best_distance = 1e30f;
+  const int from = std::max(0, route_index_ - 5);
+  const int to = std::min(static_cast<int>(route_.size()) - 1, route_index_ + 40);
+  for (int i = from; i <= to; ++i) {
+    const float d = flat_distance(route_[i], position);
+    if (d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  // Far from where we were (a respawn): search the whole route.
+  if (best_distance > 40.f) {
+    for (int i = 0; i < static_cast<int>(route_.size()); ++i) {
+      const float d = flat_distance(route_[i], position);
+      if (d < best_distance) {
+        best_distance = d;
+        best = i;
+      }
+    }
+  }
+  route_index_ = best;
+  return best;
+}
+
+int Autopilot::target_route_index(const Vec3& target) const {
+  int best = -1;
+  float best_distance = 1e30f;
+  for (int i = 0; i < static_cast<int>(route_.size()); ++i) {
+    const float d = flat_distance(route_[i], target);
+    if (d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void Autopilot::update() {
+  if (!Enabled) return;
+  VehicleSceneManager* manager = VehicleSceneManager::find(engine());
+  VehicleController* vehicle = manager ? manager->active_player_vehicle() : nullptr;
+  if (!vehicle) return;
+  const float dt = time().delta_time;
+  if (dt <= 0) return;  // paused
+
+  ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
+  GameObject* target = objectives ? objectives->GetCurrentLevelAssociatedTargetObject() : nullptr;
+  TimeController* timer = TimeController::instance.get();
+  const bool time_up = timer && timer->Timeup;
+  const float speed = vehicle->forward_speed();
+  Inputs in;
+  if (!target || time_up) {
+    // Done (or out of time): stop and hold.
+    in.brake = speed > 0.5f ? 1.f : 0.f;
+    in.handbrake = 1;
+    drive(*vehicle, in);
+    return;
+  }
+
+  refresh_route();
+  const Transform& car = vehicle->transform();
+  const Vec3 position = car.position();
+  const Vec3 goal = target->transform().position();
+
+  // The point to steer for: along the route, a little ahead, never past the target.
+  const float look_ahead = std::clamp(7.f + 0.7f * std::fabs(speed), 8.f, 22.f);
+  Vec3 aim = goal;
+  float bend = 0;
+  const int here = nearest_route_index(position);
+  const int goal_index = target_route_index(goal);
+  if (here >= 0 && goal_index >= 0 && flat_distance(route_[here], position) < 30.f) {
+    const int last = std::min(static_cast<int>(route_.size()) - 1, goal_index + 1);
+    int i = here;
+    while (i < last && flat_distance(route_[i], position) < look_ahead) ++i;
+    aim = i >= goal_index ? goal : route_[i];
+    // How much the road turns over the next 40 m decides the speed.
+    const int a = std::min(here + 1, static_cast<int>(route_.size()) - 1);
+    const int b = std::min(a + 2, static_cast<int>(route_.size()) - 1);
+    const int c = std::min(a + 4, static_cast<int>(route_.size()) - 1);
+    if (b > a && c > b) bend = std::fabs(std::remainder(heading_of(route_[b], route_[c]) - heading_of(route_[a], route_[b]), 360.f));
+  }
+  Vec3 local = car.inverse_transform_point(aim);
+  float steer = PursuitSteer(local, vehicle->wheelbase(), vehicle->max_steer_angle());
+
+  // Time in hand: press on harder when the countdown is short for what is left.
+  float cruise = CruiseSpeed, corner = CornerSpeed;
+  if (timer && timer->timeToCompleteLevel > 0 && here >= 0 && !route_.empty()) {
+    const float left = static_cast<float>(route_.size() - here) * 10.f;
+    const float needed = left / timer->timeToCompleteLevel;
+    if (needed > 0.6f * cruise) {
+      cruise = std::min(cruise * 1.35f, needed / 0.6f);
+      corner *= 1.2f;
+    }
+  }
+  float wanted = BendSpeed(bend, 20.f, LateralGrip, corner, cruise);
+  const float off_line = std::fabs(std::atan2(local.x, local.z)) / kRadians;
+  if (off_line > 35.f) wanted = std::min(wanted, corner);
+  if (flat_distance(goal, position) < 15.f) wanted = std::min(wanted, std::max(corner, 10.f));
+
+  // Stuck: throttle without motion. Back out with the wheels the other way.
+  if (reverse_time_ > 0) {
+    reverse_time_ -= dt;
+    in.brake = 1;  // held at a standstill it reverses
+    in.steer = -steer;
+    drive(*vehicle, in);
+    return;
+  }
+  since_reverse_ += dt;
+  if (since_reverse_ > 20.f) reverse_count_ = 0;
+  if (std::fabs(speed) < StuckSpeed && vehicle->engine_running) {
+    stuck_time_ += dt;
+  } else {
+    stuck_time_ = 0;
+  }
+  if (stuck_time_ > StuckSeconds) {
+    stuck_time_ = 0;
+    since_reverse_ = 0;
+    if (++reverse_count_ > 3) {
+      // Backing out has not helped: the reset button, as a player would.
+      reverse_count_ = 0;
+      if (CollisionDetection* current = CollisionDetection::Current.get()) current->RespawnCar();
+      return;
+    }
+    reverse_time_ = ReverseSeconds;
+    return;
+  }
+
+  in.steer = steer;
+  if (speed < wanted - 0.5f) {
+    in.throttle = std::clamp(0.35f + (wanted - speed) * 0.25f, 0.f, 1.f);
+  } else if (speed > wanted + 2.f) {
+    in.brake = std::clamp((speed - wanted) * 0.15f, 0.f, 1.f);
+  } else {
+    in.throttle = 0.25f;
+  }
+  drive(*vehicle, in);
+}
+
+}  // namespace offroad
