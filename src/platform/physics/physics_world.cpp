@@ -7,6 +7,7 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/ray_refine.h"
 #include "platform/physics/rigidbody.h"
 
 namespace offroad {
@@ -95,6 +96,7 @@ struct PhysicsWorld::Impl {
     world->setForceUpdateAllAabbs(false);
     filter.impl = this;
     world->getPairCache()->setOverlapFilterCallback(&filter);
+    world->setInternalTickCallback(&Impl::pre_tick, this, true);
     for (uint32_t& bits : layer_bits) bits = ~0u;
   }
 
@@ -110,6 +112,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
+  std::vector<btActionInterface*> actions;  // run at the start of every step
   uint32_t next_id = 1;
   bool attachments_dirty = true;
 
@@ -177,6 +180,13 @@ struct PhysicsWorld::Impl {
   }
 
   static bool in_bullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+
+  // Actions push the bodies before gravity, contacts and integration of the step, so that
+  // what they do shows in the velocities the step ends with.
+  static void pre_tick(btDynamicsWorld* w, btScalar dt) {
+    auto* self = static_cast<Impl*>(w->getWorldUserInfo());
+    for (size_t i = 0; i < self->actions.size(); ++i) self->actions[i]->updateAction(w, dt);
+  }
 
   // --- Poses ---
 
@@ -907,29 +917,47 @@ struct PhysicsWorld::Impl {
     btVector3 from, to;
     std::vector<RaycastHit> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return impl->object_may_pass(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!impl->object_may_pass(o, mask, triggers)) return false;
+      // Single boxes are hit exactly here; Bullet's iterative test drifts on large ones.
+      btScalar fraction = 1;
+      btVector3 normal;
+      bool is_box = false;
+      if (ray_hits_box_object(*o, from, to, fraction, normal, is_box))
+        const_cast<RayHits*>(this)->add(o, -1, fraction, normal, -1);
+      return !is_box;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
       int child = child_of(r.m_collisionObject, r.m_localShapeInfo);
-      Collider* c = collider_at(r.m_collisionObject, child);
-      if (!impl->passes(c, mask, triggers)) return m_closestHitFraction;
-      RaycastHit hit;
-      hit.collider = c;
       btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      btScalar fraction = r.m_hitFraction;
+      if (!refine_ray_hit(*r.m_collisionObject, child, from, to, fraction, n)) return m_closestHitFraction;
+      int triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      return add(r.m_collisionObject, child, fraction, n, triangle);
+    }
+    btScalar add(const btCollisionObject* object, int child, btScalar fraction, btVector3 n, int triangle) {
+      Collider* c = collider_at(object, child);
+      if (!impl->passes(c, mask, triggers)) return m_closestHitFraction;
+      if (!all && fraction > m_closestHitFraction) return m_closestHitFraction;
+      RaycastHit hit;
+      hit.collider = c;
       if (n.length2() > 0) n.normalize();
       hit.normal = to_vec3(n);
-      hit.point = to_vec3(from.lerp(to, r.m_hitFraction));
-      hit.distance = (to - from).length() * r.m_hitFraction;
-      if (r.m_localShapeInfo && (c->concave())) hit.triangle_index = r.m_localShapeInfo->m_triangleIndex;
-      m_collisionObject = r.m_collisionObject;
+      hit.point = to_vec3(from.lerp(to, fraction));
+      hit.distance = (to - from).length() * fraction;
+      if (c->concave()) hit.triangle_index = triangle;
+      m_collisionObject = object;
       if (all) {
         hits.push_back(hit);
         return m_closestHitFraction;
       }
-      m_closestHitFraction = r.m_hitFraction;
-      if (hits.empty()) hits.push_back(hit); else hits[0] = hit;
-      return r.m_hitFraction;
+      m_closestHitFraction = fraction;
+      if (hits.empty())
+        hits.push_back(hit);
+      else
+        hits[0] = hit;
+      return fraction;
     }
   };
 
@@ -1174,8 +1202,14 @@ void PhysicsWorld::scene_unloading(Engine&, Scene& scene) { impl_->unloading = &
 void PhysicsWorld::end_frame(Engine&) { impl_->unloading = nullptr; }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet_world() { return *impl_->world; }
-void PhysicsWorld::add_action(btActionInterface& action) { impl_->world->addAction(&action); }
-void PhysicsWorld::remove_action(btActionInterface& action) { impl_->world->removeAction(&action); }
+void PhysicsWorld::add_action(btActionInterface& action) {
+  auto& list = impl_->actions;
+  if (std::find(list.begin(), list.end(), &action) == list.end()) list.push_back(&action);
+}
+void PhysicsWorld::remove_action(btActionInterface& action) {
+  auto& list = impl_->actions;
+  list.erase(std::remove(list.begin(), list.end(), &action), list.end());
+}
 
 Collider* PhysicsWorld::collider_of(const void* bullet_object, int child_index) const {
   return Impl::collider_at(static_cast<const btCollisionObject*>(bullet_object), child_index);

@@ -81,6 +81,7 @@ class PhysicsWorld final : public System {
 
   // --- For the vehicle package and tools ---
   btDiscreteDynamicsWorld& bullet_world();
+  // Actions (vehicles) run at the start of every step, before gravity and contacts.
   void add_action(btActionInterface& action);
   void remove_action(btActionInterface& action);
   // The collider a Bullet collision object stands for (for a compound: its child), or null.

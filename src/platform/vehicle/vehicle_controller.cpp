@@ -587,6 +587,7 @@ void VehicleController::fixed_update() {
   Rigidbody* rb = body_.get();
   if (!rb) return;
   const float dt = time().fixed_delta_time;
+  forward_speed_kmh = glm::dot(rb->velocity(), transform().forward()) * 3.6f;
   apply_chassis_to_body();
   update_com_local();
   update_static_loads();

@@ -8,6 +8,7 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ray_refine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -35,20 +36,32 @@ class VehicleDynamics::Raycaster final : public btVehicleRaycaster {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == &self->chassis_) return false;
         if (Rigidbody* body = self->world_.rigidbody_of(o); body && body->bullet_body() == &self->chassis_) return false;
-        return true;
+        // Single boxes exactly (Bullet's iterative ray test drifts on large ones).
+        btScalar fraction = 1;
+        btVector3 n;
+        bool is_box = false;
+        if (ray_hits_box_object(*o, from, to, fraction, n, is_box)) const_cast<Closest*>(this)->add(o, -1, fraction, n);
+        return !is_box;
       }
       btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool in_world) override {
         int child = -1;
         if (r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1) child = r.m_localShapeInfo->m_triangleIndex;
-        Collider* c = self->world_.collider_of(r.m_collisionObject, child);
+        btVector3 n = in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btScalar fraction = r.m_hitFraction;
+        if (!refine_ray_hit(*r.m_collisionObject, child, from, to, fraction, n)) return m_closestHitFraction;
+        return add(r.m_collisionObject, child, fraction, n);
+      }
+      btScalar add(const btCollisionObject* object, int child, btScalar fraction, const btVector3& n) {
+        Collider* c = self->world_.collider_of(object, child);
         if (!c || c->is_trigger) return m_closestHitFraction;
         if (!self->world_.layers_collide(self->vehicle_.layer(), c->game_object().layer())) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
+        if (fraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = fraction;
+        m_collisionObject = object;
         collider = c;
-        normal = in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        point = from.lerp(to, r.m_hitFraction);
-        return r.m_hitFraction;
+        normal = n;
+        point = from.lerp(to, fraction);
+        return fraction;
       }
     } cb;
     cb.self = this;

@@ -11,10 +11,10 @@ namespace offroad {
 
 struct ChassisSettings {
   float mass = 1500;
-  Vec3 size{1.9f, 1.1f, 4.3f};          // the body box made when the vehicle has no collider
-  Vec3 center{0, 0.55f, 0};             // its centre, object-local
-  Vec3 center_of_mass{0, 0.35f, 0.05f}; // object-local; low keeps the vehicle on its wheels
-  float drag = 0.05f;                   // linear damping of the body, 1/s
+  Vec3 size{1.9f, 0.9f, 4.3f};          // the body box made when the vehicle has no collider
+  Vec3 center{0, 0.95f, 0};             // its centre, object-local (the origin is on the ground)
+  Vec3 center_of_mass{0, 0.5f, 0.05f};  // object-local; low keeps the vehicle on its wheels
+  float drag = 0;                       // linear damping of the body, 1/s (air_drag is the air)
   float angular_drag = 0.1f;
   float air_drag = 0.35f;               // aerodynamic drag force per (m/s)²
 };
