@@ -1,8 +1,5 @@
 #include "platform/physics/collider.h"
 
-#include <bit>
-#include <cstring>
-
 #include <btBulletCollisionCommon.h>
 
 #include "platform/physics/physics_world.h"
@@ -27,10 +24,10 @@ void Collider::on_disable() {
 
 Rigidbody* Collider::attached_rigidbody() const { return body_; }
 
-uint64_t Collider::mix(uint64_t seed, float value) {
-  uint32_t bits = std::bit_cast<uint32_t>(value);
-  seed ^= bits + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
-  return seed;
+Bounds Collider::bounds() const { return world_ ? world_->bounds_of(*this) : Bounds{}; }
+
+bool Collider::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance) const {
+  return world_ && world_->raycast_collider(*this, origin, direction, hit, max_distance);
 }
 
 

@@ -22,6 +22,13 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
+  static uint32_t bits_of(float v) {
+    uint32_t b;
+    static_assert(sizeof b == sizeof v);
+    __builtin_memcpy(&b, &v, sizeof b);
+    return b;
+  }
+
  public:
   Collider();
   ~Collider() override;
@@ -57,7 +64,9 @@ class Collider : public Component {
   // A terrain keeps to the world axes whatever its object's rotation and scale.
   virtual bool world_aligned() const { return false; }
   // Hash helper for shape_key().
-  static uint64_t mix(uint64_t seed, float value);
+  static uint64_t mix(uint64_t seed, float value) {
+    return (seed ^ static_cast<uint64_t>(bits_of(value))) * 0x100000001b3ull;
+  }
 
  private:
   friend class PhysicsWorld;

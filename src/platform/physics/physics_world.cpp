@@ -529,23 +529,21 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Notices what game code changed since the last step: shapes, layers, trigger flags and
+  // moved static colliders. Every collider every step, so kept lean.
   void sync_colliders() {
     for (Collider* cp : colliders) {
       Collider& c = *cp;
-      if (c.is_trigger != c.built_trigger_) {
+      if (c.is_trigger != c.built_trigger_ || c.placement_ == Collider::Placement::None) {
         attachments_dirty = true;
         continue;
       }
-      int layer = c.game_object().layer();
-      if (c.placement_ == Collider::Placement::None) {
-        attachments_dirty = true;
-        continue;
-      }
+      const int layer = c.game_object().layer();
+      const uint64_t key = c.shape_key();
       if (c.placement_ == Collider::Placement::Part) {
-        // Part of a body's compound.
         uint64_t rel = c.transform().world_version() - c.body_->transform().world_version();
-        if (rel != c.seen_version_ || c.shape_key() != c.built_key_ || layer != c.built_layer_) {
-          if (c.shape_key() != c.built_key_ || glm::abs(c.transform().lossy_scale()) != c.built_scale_) {
+        if (rel != c.seen_version_ || key != c.built_key_ || layer != c.built_layer_) {
+          if (key != c.built_key_ || glm::abs(c.transform().lossy_scale()) != c.built_scale_) {
             c.shape_.reset();
             c.needs_shape_ = true;
           }
@@ -556,8 +554,7 @@ struct PhysicsWorld::Impl {
       if (c.body_) {
         // A body's trigger: it follows the body; game code may still move it on the body.
         uint64_t rel = c.transform().world_version() - c.body_->transform().world_version();
-        if (c.shape_key() != c.built_key_ || layer != c.built_layer_ ||
-            glm::abs(c.transform().lossy_scale()) != c.built_scale_) {
+        if (key != c.built_key_ || layer != c.built_layer_ || glm::abs(c.transform().lossy_scale()) != c.built_scale_) {
           c.shape_.reset();
           c.needs_shape_ = true;
           attach_relative(c, *c.body_);
@@ -569,10 +566,11 @@ struct PhysicsWorld::Impl {
         }
         continue;
       }
-      uint64_t v = c.transform().world_version();
-      bool moved = v != c.seen_version_;
-      bool reshape = c.shape_key() != c.built_key_ ||
-                     (moved && !c.world_aligned() && glm::abs(c.transform().lossy_scale()) != c.built_scale_);
+      const uint64_t v = c.transform().world_version();
+      if (v == c.seen_version_ && key == c.built_key_ && layer == c.built_layer_) continue;  // the usual case
+      const bool moved = v != c.seen_version_;
+      const bool reshape =
+          key != c.built_key_ || (moved && !c.world_aligned() && glm::abs(c.transform().lossy_scale()) != c.built_scale_);
       if (reshape) {
         remove_standalone(c);
         c.shape_.reset();
@@ -580,15 +578,13 @@ struct PhysicsWorld::Impl {
         place_standalone(c);
       } else if (layer != c.built_layer_) {
         place_standalone(c);
-      } else if (moved && c.object_ && in_bullet(*c.object_)) {
+      } else if (c.object_ && in_bullet(*c.object_)) {
         c.object_->setWorldTransform(collider_pose(c));
         c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
         world->updateSingleAabb(c.object_.get());
-        c.seen_version_ = v;
         wake_bodies_near(*c.object_);
-      } else if (moved) {
-        c.seen_version_ = v;
       }
+      c.seen_version_ = v;
     }
   }
 
@@ -1223,6 +1219,66 @@ Rigidbody* PhysicsWorld::rigidbody_of(const void* bullet_object) const {
 }
 
 std::vector<Collider*> PhysicsWorld::colliders() const { return impl_->colliders; }
+
+namespace {
+// The Bullet object and pose a collider's shape is at (its own object, or its body's compound child).
+bool shape_pose(const Collider& c, const btCollisionShape* shape, const btCollisionObject* own, const Rigidbody* body,
+                int child, btTransform& pose) {
+  if (!shape) return false;
+  if (own && own->getBroadphaseHandle()) {
+    pose = own->getWorldTransform();
+    return true;
+  }
+  if (body && body->bullet_body() && child >= 0) {
+    const auto* compound = static_cast<const btCompoundShape*>(body->bullet_body()->getCollisionShape());
+    if (!compound->isCompound() || child >= compound->getNumChildShapes()) return false;
+    pose = body->bullet_body()->getWorldTransform() * compound->getChildTransform(child);
+    return true;
+  }
+  (void)c;
+  return false;
+}
+}  // namespace
+
+Bounds PhysicsWorld::bounds_of(const Collider& c) const {
+  btTransform pose;
+  if (!shape_pose(c, c.shape_.get(), c.object_.get(), c.body_, c.child_index_, pose)) return {};
+  btVector3 lo, hi;
+  c.shape_->getAabb(pose, lo, hi);
+  return Bounds{to_vec3(lo), to_vec3(hi)};
+}
+
+bool PhysicsWorld::raycast_collider(const Collider& c, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                                    float max_distance) {
+  impl_->sync();
+  btTransform pose;
+  if (!shape_pose(c, c.shape_.get(), c.object_.get(), c.body_, c.child_index_, pose)) return false;
+  Vec3 dir = safe_direction(direction);
+  const float length = query_length(max_distance);
+  btVector3 from = to_bt(origin), to = to_bt(origin + dir * length);
+  btCollisionObject probe;
+  probe.setCollisionShape(c.shape_.get());
+  probe.setWorldTransform(pose);
+  btScalar fraction = 1;
+  btVector3 normal(0, 1, 0);
+  bool is_box = false;
+  bool found = ray_hits_box_object(probe, from, to, fraction, normal, is_box);
+  if (!is_box) {
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &probe, c.shape_.get(), pose, cb);
+    found = cb.hasHit();
+    fraction = cb.m_closestHitFraction;
+    normal = cb.m_hitNormalWorld;
+  }
+  if (!found) return false;
+  hit = RaycastHit{};
+  hit.collider = const_cast<Collider*>(&c);
+  hit.distance = length * fraction;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = to_vec3(normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0));
+  return true;
+}
 std::vector<Rigidbody*> PhysicsWorld::rigidbodies() const { return impl_->bodies; }
 
 // --- Registration ----------------------------------------------------------------------------

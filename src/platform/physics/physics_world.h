@@ -106,6 +106,9 @@ class PhysicsWorld final : public System {
   void remove_body(Rigidbody& b);
   // Applies changed settings of a body now (before forces are applied through it).
   void refresh_body(Rigidbody& b);
+  Bounds bounds_of(const Collider& c) const;
+  bool raycast_collider(const Collider& c, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float max_distance);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

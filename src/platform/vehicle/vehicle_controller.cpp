@@ -359,13 +359,17 @@ void VehicleController::update_drivetrain(float dt) {
                       std::max(0.1f, transmission.final_drive);
 
   if (transmission.automatic && gear_ >= 1 && shift_timer_ <= 0) {
+    // Gentle on the pedal, early shifts; flat out, up to the shift point.
+    const float shift_up = std::max(transmission.shift_down_rpm * 1.2f,
+                                    transmission.shift_up_rpm * (0.6f + 0.4f * drive_request_));
     float wheel_rpm = wheel_omega * kRpmPerRadPerSecond * ratio;
-    if (wheel_rpm > transmission.shift_up_rpm && gear_ < top) {
+    if (wheel_rpm > shift_up && gear_ < top) {
       ++gear_;
       shift_timer_ = transmission.shift_time;
     } else if (wheel_rpm < transmission.shift_down_rpm && gear_ > 1) {
+      // Down only when the lower gear would not at once want to shift up again.
       float lower = wheel_omega * kRpmPerRadPerSecond * ratios[gear_ - 2] * std::max(0.1f, transmission.final_drive);
-      if (lower < transmission.shift_up_rpm * 0.92f) {
+      if (lower < shift_up * 0.92f) {
         --gear_;
         shift_timer_ = transmission.shift_time;
       }

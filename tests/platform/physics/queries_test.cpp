@@ -91,6 +91,29 @@ TEST_F(Queries, CapsuleAndMeshShapes) {
   EXPECT_GE(hit.triangle_index, 0);
 }
 
+TEST_F(Queries, OneColliderAloneAndItsBounds) {
+  GameObject& near = box("Near", {0, 0, 3}, {2, 2, 2});
+  GameObject& far = engine.create_object("Far");
+  far.transform().set_position({0, 0, 10});
+  far.add_component<SphereCollider>()->radius = 1;
+  RaycastHit hit;
+  auto* sphere = far.get_component<SphereCollider>();
+  ASSERT_TRUE(sphere->raycast({0, 0, 0}, {0, 0, 1}, hit));  // the box in front does not count
+  EXPECT_EQ(hit.collider, sphere);
+  EXPECT_NEAR(hit.distance, 9, 1e-3f);
+  EXPECT_FALSE(sphere->raycast({5, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(near.get_component<BoxCollider>()->raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2, 1e-4f);
+  Bounds b = near.get_component<BoxCollider>()->bounds();
+  EXPECT_NEAR(b.min.z, 2, 0.05f);
+  EXPECT_NEAR(b.max.z, 4, 0.05f);
+  // Part of a body too.
+  GameObject& crate = dynamic_box("Crate", {20, 0, 0}, {1, 1, 1});
+  world->sync();
+  Bounds c = crate.get_component<BoxCollider>()->bounds();
+  EXPECT_NEAR(c.center().x, 20, 0.01f);
+}
+
 TEST_F(Queries, ScaledObjectsScaleTheirShapes) {
   GameObject& wall = box("Wall", {0, 0, 10}, {1, 1, 1});
   wall.transform().set_local_scale({1, 1, 4});
