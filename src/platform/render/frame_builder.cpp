@@ -133,10 +133,10 @@ void FrameBuilder::build_terrain_mesh(TerrainEntry& e) {
   int n = (res - 1) / step + 1;
   auto mesh = e.mesh ? e.mesh : std::make_shared<Mesh>();
   mesh->name = "terrain";
-  mesh->positions.resize(static_cast<size_t>(n) * n);
-  mesh->normals.resize(mesh->positions.size());
-  mesh->uvs.resize(mesh->positions.size());
-  mesh->colors.resize(mesh->positions.size());
+  mesh->positions.assign(static_cast<size_t>(n) * n, Vec3(0));
+  mesh->normals.assign(mesh->positions.size(), Vec3(0, 1, 0));
+  mesh->uvs.assign(mesh->positions.size(), Vec2(0));
+  mesh->colors.assign(mesh->positions.size(), Color{1, 0, 0, 0});
   Vec3 origin = t.origin();
   float cw = t.cell_width(), cl = t.cell_length();
   int layer_count = std::min<int>(static_cast<int>(t.layers.size()), TerrainLayers::kMax);
@@ -165,16 +165,68 @@ void FrameBuilder::build_terrain_mesh(TerrainEntry& e) {
       }
       mesh->colors[v] = w;
     }
+  // Chunks of 32 x 32 cells; each has its triangles at three strides and skirts along
+  // its edges.
+  const int chunk_cells = 32;
+  const int cells = n - 1;
+  const float skirt = std::max(1.f, t.size.y * 0.02f) + std::max(cw, cl);
   mesh->indices.clear();
-  mesh->indices.reserve(static_cast<size_t>(n - 1) * (n - 1) * 6);
-  for (int iz = 0; iz + 1 < n; ++iz)
-    for (int ix = 0; ix + 1 < n; ++ix) {
-      uint32_t a = static_cast<uint32_t>(iz * n + ix);  // (x, z)
-      uint32_t b = a + static_cast<uint32_t>(n);         // (x, z + 1)
-      uint32_t d = a + 1;                                // (x + 1, z)
-      uint32_t c = b + 1;                                // (x + 1, z + 1)
-      // The same split as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
-      mesh->indices.insert(mesh->indices.end(), {a, b, d, b, c, d});
+  mesh->indices.reserve(static_cast<size_t>(cells) * cells * 6 * 4 / 3 + 1024);
+  e.chunks.clear();
+  auto grid = [n](int x, int z) { return static_cast<uint32_t>(z * n + x); };
+  auto add_skirt_vertex = [&](uint32_t top) {
+    mesh->positions.push_back(mesh->positions[top] - Vec3(0, skirt, 0));
+    mesh->normals.push_back(mesh->normals[top]);
+    mesh->uvs.push_back(mesh->uvs[top]);
+    mesh->colors.push_back(mesh->colors[top]);
+    return static_cast<uint32_t>(mesh->positions.size() - 1);
+  };
+  for (int z0 = 0; z0 < cells; z0 += chunk_cells)
+    for (int x0 = 0; x0 < cells; x0 += chunk_cells) {
+      int x1 = std::min(x0 + chunk_cells, cells), z1 = std::min(z0 + chunk_cells, cells);
+      TerrainChunk chunk;
+      Vec3 lo(1e30f), hi(-1e30f);
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+          lo = glm::min(lo, mesh->positions[grid(x, z)]);
+          hi = glm::max(hi, mesh->positions[grid(x, z)]);
+        }
+      lo.y -= skirt;
+      chunk.bounds = {lo, hi};
+      // The chunk's edge as a loop of grid points, with a skirt vertex under each.
+      std::vector<uint32_t> edge_top, edge_skirt;
+      std::vector<int> edge_step;  // grid distance to the previous point along the loop
+      auto edge_point = [&](int x, int z) {
+        edge_top.push_back(grid(x, z));
+        edge_skirt.push_back(add_skirt_vertex(grid(x, z)));
+      };
+      for (int x = x0; x <= x1; ++x) edge_point(x, z0);
+      for (int z = z0 + 1; z <= z1; ++z) edge_point(x1, z);
+      for (int x = x1 - 1; x >= x0; --x) edge_point(x, z1);
+      for (int z = z1 - 1; z > z0; --z) edge_point(x0, z);
+      for (int lod = 0; lod < 3; ++lod) {
+        int step = 1 << lod;
+        if ((x1 - x0) % step || (z1 - z0) % step) step = lod > 0 ? (1 << (lod - 1)) : 1;
+        if ((x1 - x0) % step || (z1 - z0) % step) step = 1;
+        SubMesh& range = chunk.lods[lod];
+        range.first_index = static_cast<uint32_t>(mesh->indices.size());
+        for (int z = z0; z < z1; z += step)
+          for (int x = x0; x < x1; x += step) {
+            uint32_t a = grid(x, z), b = grid(x, z + step), d = grid(x + step, z), c = grid(x + step, z + step);
+            // The same split as the collider: along the diagonal from (x + 1, z) to (x, z + 1).
+            mesh->indices.insert(mesh->indices.end(), {a, b, d, b, c, d});
+          }
+        // Skirts between every step-th edge point, both sides (they are seen from either).
+        size_t count = edge_top.size();
+        for (size_t i = 0; i < count; i += static_cast<size_t>(step)) {
+          size_t j = (i + static_cast<size_t>(step)) % count;
+          if (i + static_cast<size_t>(step) > count) j = 0;
+          uint32_t ta = edge_top[i], tb = edge_top[j], sa = edge_skirt[i], sb = edge_skirt[j];
+          mesh->indices.insert(mesh->indices.end(), {ta, sb, tb, ta, sa, sb, ta, tb, sb, ta, sb, sa});
+        }
+        range.index_count = static_cast<uint32_t>(mesh->indices.size()) - range.first_index;
+      }
+      e.chunks.push_back(chunk);
     }
   mesh->apply();
   e.mesh = mesh;
@@ -396,18 +448,33 @@ void FrameBuilder::build(const Engine& engine, const QualityPreset& quality, int
       if (!visible_layer(t.layer)) continue;
       DrawItem item;
       item.mesh = t.entry->mesh.get();
-      item.range = {0, static_cast<uint32_t>(item.mesh->indices.size())};
       item.material = t.renderer->material ? t.renderer->material.get() : plain_terrain.get();
       item.terrain = &t.entry->layers;
       item.model = t.model;
-      item.distance = 0;
       item.queue = 1990;  // before other opaque things: it covers most of the screen
       item.cast_shadows = t.renderer->cast_shadows;
       item.receive_shadows = t.renderer->receive_shadows;
-      if (frustum.sees(t.bounds)) pass.opaque.push_back(item);
-      if (pass.shadows && item.cast_shadows) pass.shadow_casters.push_back(item);
+      Vec3 origin(t.model[3]);
+      for (const TerrainChunk& chunk : t.entry->chunks) {
+        Aabb world{chunk.bounds.min + origin, chunk.bounds.max + origin};
+        Vec3 nearest = glm::clamp(pass.eye, world.min, world.max);
+        float d = glm::length(nearest - pass.eye);
+        if (d > far_plane) continue;
+        // Far chunks with fewer triangles: a quarter of the grid beyond 180 m, half beyond 70 m.
+        int lod = d > 180 ? 2 : d > 70 ? 1 : 0;
+        if (frustum.sees(world)) {
+          item.range = chunk.lods[lod];
+          item.distance = d;
+          pass.opaque.push_back(item);
+        }
+        if (pass.shadows && item.cast_shadows &&
+            glm::length(world.center() - shadow_centre) <= shadow_radius + glm::length(world.extents())) {
+          DrawItem caster = item;
+          caster.range = chunk.lods[std::max(lod, 1)];
+          pass.shadow_casters.push_back(caster);
+        }
+      }
     }
-
     std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();

@@ -31,11 +31,18 @@ class FrameBuilder {
   const Mesh* terrain_mesh(const Terrain& terrain) const;
 
  private:
+  // A terrain is drawn in square chunks, each culled on its own and drawn at one of
+  // three levels of detail by its distance (skirts hide the seams between levels).
+  struct TerrainChunk {
+    Aabb bounds;           // local to the terrain's corner
+    SubMesh lods[3];       // every grid point, every second, every fourth
+  };
   struct TerrainEntry {
     Handle<Terrain> terrain;
     uint64_t heights_version = 0;
     uint64_t layers_version = 0;
     std::shared_ptr<Mesh> mesh;
+    std::vector<TerrainChunk> chunks;
     TerrainLayers layers;
   };
   struct Visible {

@@ -76,7 +76,7 @@ GLuint GlResources::texture(const Texture* texture) {
   bool nearest = texture->filter == TextureFilter::Nearest;
   bool mips = texture->mipmaps && !nearest && texture->width() > 4 && texture->height() > 4;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   gpu->version = texture->version();
   ++uploads_;

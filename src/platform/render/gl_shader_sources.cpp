@@ -35,12 +35,8 @@ float shadow_factor(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float ndl = max(dot(n, u_sun_dir), 0.0);
   float bias = mix(0.004, 0.001, ndl);
-  float s = 0.0;
-  s += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, p.z - bias));
-  s += texture(u_shadow_map, vec3(p.xy + vec2( 0.5, -0.5) * u_shadow_texel, p.z - bias));
-  s += texture(u_shadow_map, vec3(p.xy + vec2(-0.5,  0.5) * u_shadow_texel, p.z - bias));
-  s += texture(u_shadow_map, vec3(p.xy + vec2( 0.5,  0.5) * u_shadow_texel, p.z - bias));
-  s *= 0.25;
+  // One linear-filtered comparison: the sampler blends the four nearest map texels.
+  float s = texture(u_shadow_map, vec3(p.xy, p.z - bias));
   // Fade out towards the edge of the shadowed box.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
@@ -162,11 +158,14 @@ uniform vec4 u_layer_st[4];
 uniform vec4 u_layer_tint[4];
 void main() {
   vec4 w = v_color;
-  vec3 a = texture(u_layer0, v_uv * u_layer_st[0].xy + u_layer_st[0].zw).rgb * u_layer_tint[0].rgb * w.r;
-  if (u_layer_count > 1) a += texture(u_layer1, v_uv * u_layer_st[1].xy + u_layer_st[1].zw).rgb * u_layer_tint[1].rgb * w.g;
-  if (u_layer_count > 2) a += texture(u_layer2, v_uv * u_layer_st[2].xy + u_layer_st[2].zw).rgb * u_layer_tint[2].rgb * w.b;
-  if (u_layer_count > 3) a += texture(u_layer3, v_uv * u_layer_st[3].xy + u_layer_st[3].zw).rgb * u_layer_tint[3].rgb * w.a;
-  float total = w.r + (u_layer_count > 1 ? w.g : 0.0) + (u_layer_count > 2 ? w.b : 0.0) + (u_layer_count > 3 ? w.a : 0.0);
+  // Layers that do not show here are not sampled (most of a terrain has one or two).
+  vec3 a = vec3(0.0);
+  if (w.r > 0.004) a += texture(u_layer0, v_uv * u_layer_st[0].xy + u_layer_st[0].zw).rgb * u_layer_tint[0].rgb * w.r;
+  if (u_layer_count > 1 && w.g > 0.004) a += texture(u_layer1, v_uv * u_layer_st[1].xy + u_layer_st[1].zw).rgb * u_layer_tint[1].rgb * w.g;
+  if (u_layer_count > 2 && w.b > 0.004) a += texture(u_layer2, v_uv * u_layer_st[2].xy + u_layer_st[2].zw).rgb * u_layer_tint[2].rgb * w.b;
+  if (u_layer_count > 3 && w.a > 0.004) a += texture(u_layer3, v_uv * u_layer_st[3].xy + u_layer_st[3].zw).rgb * u_layer_tint[3].rgb * w.a;
+  float total = (w.r > 0.004 ? w.r : 0.0) + (u_layer_count > 1 && w.g > 0.004 ? w.g : 0.0) +
+                (u_layer_count > 2 && w.b > 0.004 ? w.b : 0.0) + (u_layer_count > 3 && w.a > 0.004 ? w.a : 0.0);
   a /= max(total, 1e-3);
   vec3 n = normalize(v_normal);
   vec3 c = light_surface(a * u_color.rgb, n, 0.05, shadow_factor(n));
