@@ -9,32 +9,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "offscreen_fixture.h"
 
 namespace offroad {
 namespace {
-
-class OffscreenRender : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    window_ = Window::open_offscreen(1280, 720, &why);
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context here (" << why << "): offscreen pictures are not checked";
-    renderer_ = &Renderer::install(engine_, RendererKind::Gl, window_.get());
-    ASSERT_EQ(renderer_->kind(), RendererKind::Gl);
-  }
-  void TearDown() override { Renderer::uninstall(engine_); }
-
-  Picture render() {
-    std::string error;
-    auto picture = renderer_->render_to_image(1280, 720, &error);
-    EXPECT_TRUE(picture) << error;
-    return picture ? *picture : Picture{};
-  }
-
-  Engine engine_;
-  std::unique_ptr<Window> window_;
-  Renderer* renderer_ = nullptr;
-};
 
 // A drive-like view: sky above, a terrain below, a red box "vehicle" in the middle and an
 // orange button at the lower right.
