@@ -49,12 +49,12 @@ const std::array<DrivingBehavior, 6>& presets() {
     p[2].max_angular_velocity = 7;
     // Drift: the rear lets go, the front catches it.
     p[3].name = "Drift";
-    p[3].rear_side_grip = 0.72f;
+    p[3].rear_side_grip = 0.86f;
     p[3].steer_angle = 1.15f;
-    p[3].high_speed_steer = 1.6f;
+    p[3].high_speed_steer = 1.3f;
     p[3].steer_speed = 1.3f;
-    p[3].stability = 0.15f;
-    p[3].counter_steer = 0.6f;
+    p[3].stability = 0.25f;
+    p[3].counter_steer = 0.7f;
     p[3].air_control = 0.4f;
     p[3].anti_roll = 1.1f;
     p[3].torque = 1.15f;
