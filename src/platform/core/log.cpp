@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -8,10 +9,20 @@
 namespace offroad {
 namespace {
 
+// Captures listening now, and how many of them keep the console quiet.
+std::mutex captures_mutex;
+std::vector<LogCapture*> captures;
+int quiet_captures = 0;
+
+bool console_quiet() {
+  std::lock_guard lock(captures_mutex);
+  return quiet_captures > 0;
+}
+
 class ConsoleLogHandler final : public LogHandler {
  public:
   void log_format(LogType type, const Object*, std::string_view message) override {
-    if (!enabled.load(std::memory_order_relaxed)) return;
+    if (!enabled.load(std::memory_order_relaxed) || console_quiet()) return;
     std::FILE* out = type == LogType::Log ? stdout : stderr;
     std::lock_guard lock(mutex_);  // SDK threads may log too
     std::fwrite(message.data(), 1, message.size(), out);
@@ -53,37 +64,55 @@ LogHandler* set_log_handler(LogHandler* handler) {
 
 void set_console_log_enabled(bool enabled) { console().enabled = enabled; }
 
+void detail_capture(std::string_view message) {
+  std::lock_guard lock(captures_mutex);
+  for (LogCapture* c : captures) c->add(message);
+}
+
 void log(std::string_view message, const Object* context) {
+  detail_capture(message);
   log_handler().log_format(LogType::Log, context, message);
 }
 void log_warning(std::string_view message, const Object* context) {
+  detail_capture(message);
   log_handler().log_format(LogType::Warning, context, message);
 }
 void log_error(std::string_view message, const Object* context) {
+  detail_capture(message);
   log_handler().log_format(LogType::Error, context, message);
 }
 void log_exception(const std::exception& exception, const Object* context) {
+  detail_capture(exception.what());
   log_handler().log_exception(exception, context);
 }
 
-LogCapture::LogCapture() { previous_ = set_log_handler(this); }
+LogCapture::LogCapture() {
+  std::lock_guard lock(captures_mutex);
+  captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
-  // Restore the previous handler only when this capture is still the chain head.
-  if (&log_handler() == this) set_log_handler(previous_ == &console() ? nullptr : previous_);
+  std::lock_guard lock(captures_mutex);
+  captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
+  if (!forward_) --quiet_captures;
 }
 
-void LogCapture::log_format(LogType type, const Object* context, std::string_view message) {
-  lines_.emplace_back(message);
-  if (forward_) previous_->log_format(type, context, message);
+void LogCapture::set_forward(bool forward) {
+  std::lock_guard lock(captures_mutex);
+  if (forward == forward_) return;
+  forward_ = forward;
+  quiet_captures += forward ? -1 : 1;
 }
 
-void LogCapture::log_exception(const std::exception& exception, const Object* context) {
-  lines_.emplace_back(exception.what());
-  if (forward_) previous_->log_exception(exception, context);
+void LogCapture::add(std::string_view message) { lines_.emplace_back(message); }  // under captures_mutex
+
+void LogCapture::clear() {
+  std::lock_guard lock(captures_mutex);
+  lines_.clear();
 }
 
 bool LogCapture::contains(std::string_view text) const {
+  std::lock_guard lock(captures_mutex);
   for (const auto& line : lines_)
     if (line.find(text) != std::string::npos) return true;
   return false;

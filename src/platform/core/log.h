@@ -48,26 +48,28 @@ void log_errorf(fmt::format_string<Args...> format, Args&&... args) {
   log_error(fmt::format(format, std::forward<Args>(args)...));
 }
 
-// Collects every message while alive (in front of the chain) and forwards it on.
-// Used by automation ("expect-log") and by tests.
-class LogCapture final : public LogHandler {
+// Collects every message while alive, in any number and any order of creation and
+// destruction: a capture listens beside the handler chain rather than in it, so the chain
+// is never left pointing at a capture that is gone. Used by automation ("expect-log") and
+// by tests.
+class LogCapture {
  public:
   LogCapture();
-  ~LogCapture() override;
+  ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  void log_format(LogType type, const Object* context, std::string_view message) override;
-  void log_exception(const std::exception& exception, const Object* context) override;
-
   bool contains(std::string_view text) const;
+  // Read while no other thread is logging.
   const std::vector<std::string>& lines() const { return lines_; }
-  void clear() { lines_.clear(); }
-  // Stop forwarding to the console (keeps test output short).
-  void set_forward(bool forward) { forward_ = forward; }
+  void clear();
+  // With false the console stays quiet while this capture lives (keeps test output short);
+  // handlers in the chain still see every message.
+  void set_forward(bool forward);
 
  private:
-  LogHandler* previous_ = nullptr;
+  friend void detail_capture(std::string_view message);
+  void add(std::string_view message);
   std::vector<std::string> lines_;
   bool forward_ = true;
 };
