@@ -7,13 +7,15 @@
 
 namespace offroad {
 
+class AudioSource;
+
 class FinishConfetti : public Component {
  public:
   std::vector<Handle<GameObject>> VictoryObjects;  // all but the last: confetti; last: victory
   Handle<GameObject> FocusPoint;                   // the camera follows it at the end
   std::vector<Handle<GameObject>> Cars;            // podium models, showroom order
   Handle<GameObject> LevelUp;
-  Handle<GameObject> CompletionSound;              // not used
+  Handle<AudioSource> CompletionSound;             // not used
 
   void EnableConfetti();
   void OnVictoryGirl();

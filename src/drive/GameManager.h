@@ -11,6 +11,7 @@
 
 namespace offroad {
 
+class AudioSource;
 class MediationHandler;
 class PrefsStore;
 class Text;
@@ -34,9 +35,9 @@ class GameManager : public Component {
   Handle<Text> TimeBonus;              // completion bonus
   Handle<Text> TotalBonus;             // total
   Handle<GameObject> dummy;            // blocking overlay before result dialogs
-  Handle<GameObject> jashanSound;      // celebration sound (an object with an AudioSource)
+  Handle<AudioSource> jashanSound;     // celebration at the finish
   Handle<MediationHandler> mediationHandler;
-  Handle<GameObject> EngineOnSound;    // played on engine start
+  Handle<AudioSource> EngineOnSound;   // played on engine start
   Handle<GameObject> ControlsPanel;    // first-time steering-scheme prompt
   float defaultTPSHeight = 0;          // saved by a camera height zone
   std::vector<Handle<GameObject>> AllPlayers;  // objects tagged "Player", every frame

@@ -1,5 +1,7 @@
 #include "drive/level_flow_platform.h"
 
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -90,36 +92,36 @@ void set_canvas_enabled(const Handle<Canvas>& canvas, bool enabled) {
   if (Canvas* c = canvas.get()) c->set_enabled(enabled);
 }
 
-float add_fill(const Handle<GameObject>& object, float amount) {
+namespace {
+// The meter's image, drawn by its fill. (A scene file cannot set an Image's own "type" field,
+// whose name is taken by the component's type, so the meter is made Filled here.)
+Image* meter_image(const Handle<GameObject>& object) {
   GameObject* o = object.get();
   Image* image = o ? o->get_component<Image>() : nullptr;
+  if (image && image->type != ImageType::Filled) image->type = ImageType::Filled;
+  return image;
+}
+}  // namespace
+
+float add_fill(const Handle<GameObject>& object, float amount) {
+  Image* image = meter_image(object);
   if (!image) return 0;
   image->set_fill_amount(image->fill_amount() + amount);
   return image->fill_amount();
 }
 
 void set_fill(const Handle<GameObject>& object, float fill) {
-  GameObject* o = object.get();
-  if (Image* image = o ? o->get_component<Image>() : nullptr) image->set_fill_amount(fill);
+  if (Image* image = meter_image(object)) image->set_fill_amount(fill);
 }
 
 }  // namespace offroad::level_flow
 
 namespace offroad::level_flow {
 
-void play(const Handle<GameObject>& object) {
-  GameObject* o = object.get();
-  if (!o) return;
-  Component* source = o->get_component("AudioSource");
-  if (!source) return;
-  std::string error;
-  if (!o->engine().registry().call(*source, "Play", {}, &error)) log_warning(error);
+void play(const Handle<AudioSource>& source) {
+  if (AudioSource* s = source.get()) s->Play();
 }
 
-void set_audio_paused(Engine& engine, bool paused) {
-  // The listener of the audio area, when the engine has one.
-  (void)engine;
-  (void)paused;
-}
+void set_audio_paused(Engine& engine, bool paused) { AudioListener::set_pause(engine, paused); }
 
 }  // namespace offroad::level_flow

@@ -10,6 +10,7 @@
 
 namespace offroad {
 
+class AudioSource;
 class Canvas;
 class Collider;
 class Image;
@@ -58,8 +59,7 @@ float add_fill(const Handle<GameObject>& object, float amount);
 void set_fill(const Handle<GameObject>& object, float fill);
 
 // --- Audio ---
-// Plays the AudioSource on `object` (skipped when it has none or the scene has no audio).
-void play(const Handle<GameObject>& object);
+void play(const Handle<AudioSource>& source);
 // The global listener paused or running.
 void set_audio_paused(Engine& engine, bool paused);
 

@@ -17,6 +17,7 @@
 #include "drive/Wateparticle.h"
 #include "drive/mud.h"
 #include "drive/particle_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
