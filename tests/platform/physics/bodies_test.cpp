@@ -117,5 +117,21 @@ TEST_F(Bodies, BodyAddedAfterItsCollidersTakesThemOverAndLeavesThemStaticWhenRem
   EXPECT_EQ(hit.game_object(), &a);
 }
 
+TEST_F(Bodies, ConvexMeshBodyRestsOnATriangleMeshFloor) {
+  GameObject& floor = engine.create_object("Floor");
+  auto* tri = floor.add_component<MeshCollider>();
+  tri->set_mesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+  GameObject& rock = engine.create_object("Rock");
+  rock.transform().set_position({0, 2, 0});
+  auto* hull = rock.add_component<MeshCollider>();
+  hull->convex = true;
+  // A pyramid, point up.
+  hull->set_mesh({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}}, {});
+  rock.add_component<Rigidbody>();
+  engine.run_frames(180);
+  EXPECT_NEAR(rock.transform().position().y, 0, 0.06f);
+  EXPECT_GT(rock.transform().up().y, 0.99f);
+}
+
 }  // namespace
 }  // namespace offroad::testing
