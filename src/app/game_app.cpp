@@ -6,6 +6,7 @@
 #include "analytics/analytics_services.h"
 #include "platform/core/paths.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace offroad {
 
@@ -49,6 +50,7 @@ void GameApp::install_services() {
   Engine& e = *engine_;
   e.services().add(PrefsStore::open(e.app().persistent_data_path));
   install_analytics_services(e);
+  UiSystem::install(e);  // and the input it routes
 }
 
 PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }

@@ -4,8 +4,10 @@
 
 #include "app/analytics_command.h"
 #include "app/app_info.h"
+#include "app/automation/game_app_script.h"
 #include "app/game_app.h"
 #include "app/config_command.h"
+#include "app/level_check_command.h"
 #include "app/prefs_command.h"
 
 int main(int argc, char** argv) {
@@ -31,13 +33,14 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", scene, "Start on this scene instead of the first one");
   cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
   cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: the build's assets/)");
-  cli.add_option("--script", script, "Headless: run an automation script and exit non-zero at its first failed step");
+  cli.add_option("--script", script, kScriptOptionHelp);
   cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
 
   int exit_code = 0;
   add_prefs_command(cli, exit_code);
   add_config_command(cli, exit_code);
   add_analytics_command(cli, exit_code);
+  add_levelcheck_command(cli, exit_code);
 
   CLI11_PARSE(cli, argc, argv);
   if (!cli.get_subcommands().empty()) return exit_code;
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!assets_dir.empty()) options.assets_dir = assets_dir;
   options.settings_overrides = settings;
+
+  if (!script.empty()) return run_automation_script(options, script, scene);
 
   GameApp game(options);
   if (demo && scene.empty()) scene = "Demo";
