@@ -435,6 +435,9 @@ def dress(scene_name, scene, ctx):
         sx, _, sz = ctx.terrain_size
         ground = Ground(ctx, shared, None, (ox, oz, ox + sx, oz + sz), water, obstacles_of(objects, shared))
         dressing = group("Dressing", children=dressing_groups(rng, ground, config, "Environment/Terrain/Dressing/Grass"))
+        # The terrain object sits at its corner: undo that so the pieces keep world positions.
+        tp = terrain.get("position", [0, 0, 0])
+        dressing["position"] = r3([-tp[0], -tp[1], -tp[2]])
         replace_child(terrain, "Dressing", dressing)
 
     # Layouts with their own ground carry their own dressing, awake only with the layout.
