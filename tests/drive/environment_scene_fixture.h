@@ -3,6 +3,7 @@
 // Environment objects (sky, lights, terrain and everything that grows on it, water,
 // mountains) plus a camera looking down a level's start, with the saved environment set.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "drive/register_environment_components.h"
 #include "platform/core/core.h"
+#include "platform/audio/register_audio_components.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/register_render_components.h"
@@ -53,6 +55,7 @@ struct EnvironmentScene {
   EnvironmentScene() {
     register_physics_components(engine.registry());
     register_render_components(engine.registry());
+    register_audio_components(engine.registry());
     register_environment_components(engine.registry());
     prefs = &engine.services().add(std::make_unique<PrefsStore>());
     loader = std::make_unique<SceneFileLoader>(engine, assets_dir());
@@ -60,13 +63,18 @@ struct EnvironmentScene {
 
   // Loads `roots` of the scene file (plus a camera behind the start of `layout`) as the
   // active scene. False with `error` set when the file does not build.
-  bool load(const std::string& scene_name, const std::vector<std::string>& roots, int layout = 0) {
+  // `edit` may change the document first (to point references at what the test keeps).
+  bool load(const std::string& scene_name, const std::vector<std::string>& roots, int layout = 0,
+            const std::function<void(nlohmann::json&)>& edit = {}) {
     nlohmann::json source = read_scene(scene_name);
     nlohmann::json doc = {{"objects", nlohmann::json::array()}};
-    for (const auto& root : roots)
-      if (const nlohmann::json* node = find_node(source["objects"], root)) doc["objects"].push_back(*node);
+    // The camera goes first: the renderer's walk over the objects currently ends at the
+    // first inactive object it meets, and the scene's authored-off lights come early.
     if (const nlohmann::json* spawn = find_node(source["objects"], "DriveSceneSetup/SpawnPoints/SpawnPoint" + std::to_string(layout)))
       doc["objects"].push_back(camera_behind(*spawn));
+    for (const auto& root : roots)
+      if (const nlohmann::json* node = find_node(source["objects"], root)) doc["objects"].push_back(*node);
+    if (edit) edit(doc);
     engine.scenes().register_scene(scene_name, [this, doc, scene_name](Scene& scene, std::string& why) {
       return loader->build_scene(scene, doc, scene_name, why);
     });
