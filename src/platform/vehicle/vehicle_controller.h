@@ -7,8 +7,13 @@
 //
 // Inputs: with automatic_input on, each physics step takes its input from the input
 // providers (MobileInputProvider: keyboard, gamepad, on-screen controls) merged with what
-// give_inputs() last handed over; with it off, `input` is left to code (the boost button
-// sets full throttle this way).
+// give_inputs() handed over this frame; an input game code writes (`input.handbrake = 1`)
+// holds for the rest of that frame. With automatic_input off, or driven by an external
+// controller, `input` is left to code (the boost button sets full throttle this way).
+// can_control false keeps the player's inputs off the vehicle.
+//
+// At rest with no drive asked of it the body sleeps (no creep, no jitter); any drive
+// input, a collision or a teleport wakes it. Positive steer turns right (+x).
 //
 // The engine does nothing until it runs: start_engine(), or the first throttle when
 // auto_start_on_throttle is on.
