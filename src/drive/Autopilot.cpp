@@ -84,6 +84,10 @@ void Autopilot::refresh_route() {
   if (!group) return;
   if (GameObject* route = group->find("Route"))
     for (const auto& point : route->children()) route_.push_back(point->transform().position());
+  // The level's jumps: taken straight and not too fast.
+  ramps_.clear();
+  for (GameObject* ramp : engine().find_objects_with_tag("Ramp"))
+    if (ramp->is_child_of(*group)) ramps_.push_back(target_route_index(ramp->transform().position()));
 }
 
 int Autopilot::nearest_route_index(const Vec3& position) {
@@ -150,6 +154,17 @@ void Autopilot::update() {
 
   refresh_route();
   const Transform& car = vehicle->transform();
+  // On its side or roof for a while: the reset button, as a player would.
+  if (car.up().y < 0.35f) {
+    upside_down_ += dt;
+    if (upside_down_ > 2.5f) {
+      upside_down_ = 0;
+      if (CollisionDetection* current = CollisionDetection::Current.get()) current->RespawnCar();
+      return;
+    }
+  } else {
+    upside_down_ = 0;
+  }
   const Vec3 position = car.position();
   const Vec3 goal = target->transform().position();
 
@@ -187,6 +202,14 @@ void Autopilot::update() {
   const float off_line = std::fabs(std::atan2(local.x, local.z)) / kRadians;
   if (off_line > 35.f) wanted = std::min(wanted, corner);
   if (flat_distance(goal, position) < 15.f) wanted = std::min(wanted, std::max(corner, 10.f));
+  for (int ramp : ramps_)
+    if (here >= 0 && ramp >= here - 1 && ramp <= here + 5) wanted = std::min(wanted, RampSpeed);
+  // In the air the wheels do nothing: keep them straight for the landing.
+  if (vehicle->grounded_wheel_count() == 0) {
+    in.steer = 0;
+    drive(*vehicle, in);
+    return;
+  }
 
   // Stuck: throttle without motion. Back out with the wheels the other way.
   if (reverse_time_ > 0) {

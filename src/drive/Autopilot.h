@@ -21,6 +21,7 @@ class Autopilot : public Component {
   float StuckSeconds = 2.0f;     // slower than StuckSpeed for this long with throttle counts as stuck
   float StuckSpeed = 0.8f;
   float ReverseSeconds = 1.6f;   // how long to back out
+  float RampSpeed = 11.f;        // m/s for taking a jump (objects tagged "Ramp" on the route)
 
   void update() override;
 
@@ -45,12 +46,14 @@ class Autopilot : public Component {
 
   Handle<GameObject> route_group_;
   std::vector<Vec3> route_;
+  std::vector<int> ramps_;  // route indices of the level's jumps
   int route_index_ = 0;
   Handle<VehicleController> driven_;
   float stuck_time_ = 0;
   float reverse_time_ = 0;
   int reverse_count_ = 0;
   float since_reverse_ = 0;
+  float upside_down_ = 0;
 };
 
 }  // namespace offroad

@@ -150,6 +150,7 @@ void register_drive_components(TypeRegistry& registry) {
       .field("StuckSeconds", &A::StuckSeconds)
       .field("StuckSpeed", &A::StuckSpeed)
       .field("ReverseSeconds", &A::ReverseSeconds)
+      .field("RampSpeed", &A::RampSpeed)
       .operation("SetEnabled", &A::SetEnabled);
 
   register_level_flow_components(registry);

@@ -223,13 +223,15 @@ def point_at(points, lengths, s):
     return a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, heading
 
 
-def carve(grid, routes, floor=None):
+def carve(grid, routes, floor=None, level_zones=None):
     """Flattens a road along each route: the road height follows the ground smoothed along
-    the route, and the sides blend back into the hills."""
+    the route, and the sides blend back into the hills. `level_zones[i]` lists stretches
+    (from, to) in metres along route i that are made level (the run-up and landing of a
+    jump), blending over 10 m at either end."""
     n = grid.n
     cx, cz = grid.cell()
     best = [None] * (n * n)  # (distance, road height)
-    for points in routes:
+    for r, points in enumerate(routes):
         raw = [grid.height(p[0], p[1]) for p in points]
         window = 15  # points either side (2 m apart): the road averages 60 m of ground
         road = []
@@ -239,6 +241,15 @@ def carve(grid, routes, floor=None):
             if floor is not None:
                 h = max(h, floor)
             road.append(h)
+        lengths = route_lengths(points)
+        for start, end in (level_zones or {}).get(r, []):
+            inside = [i for i, d in enumerate(lengths) if start <= d <= end]
+            if not inside:
+                continue
+            flat = sum(road[i] for i in inside) / len(inside)
+            for i, d in enumerate(lengths):
+                w = smoothstep(start - 10, start, d) * (1 - smoothstep(end, end + 10, d))
+                road[i] = road[i] + (flat - road[i]) * w
         for i in range(len(points) - 1):
             ax, az = points[i][0], points[i][1]
             bx, bz = points[i + 1][0], points[i + 1][1]
@@ -433,10 +444,13 @@ def vehicle_template(name, spec):
         obj("Body", position=[0, body_y, 0], scale=[w, h, l], components=[mesh("box", paint)]),
         obj("Cabin", position=[0, body_y + h / 2 + ch / 2, cz], scale=[cw, ch, cl], components=[mesh("box", glass)]),
     ] + wheels + [
-        obj("EngineSound"),  # child 6: the engine-sound object switched by the level flow
+        # child 6: the engine-sound object the level flow switches off and on
+        obj("EngineSound", components=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.6,
+                                        "spatial_blend": 1, "play_on_awake": True}]),
         obj("Arrow", position=[0, body_y + h + ch + 1.4, 0], components=[{"type": "LookAtTarget"}], children=[
             obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
-        obj("All Audio Sources", children=[obj("Skid Sound AudioSource") for _ in range(4)]),
+        obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
+            {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
             obj("MudSpray", position=[0, 0.3, -l / 2], active=False),
             obj("WaterSpray", position=[0, 0.3, -l / 2], active=False)]),
@@ -446,7 +460,7 @@ def vehicle_template(name, spec):
         "type": "VehicleController",
         "chassis": {"mass": mass, "size": [w, h + ch * 0.5, l], "center": [0, body_y + ch * 0.25, 0],
                     "center_of_mass": [0, r + 0.1, 0.05]},
-        "engine": {"max_power": spec["power"]},
+        "motor": {"max_power": spec["power"]},
         "handling": {"max_speed": spec["max_speed"], "tyre_grip": spec["grip"]},
         "steering": {"max_angle": spec["steer"]},
         "auto_start_on_throttle": False,
@@ -454,7 +468,8 @@ def vehicle_template(name, spec):
     return obj(name, tag="Player", components=[
         vehicle,
         {"type": "BoxCollider", "size": [w, h + ch * 0.6, l], "center": [0, body_y + ch * 0.3, 0]},
-        {"type": "CollisionDetection", "Arrow": "./Arrow"},
+        {"type": "CollisionDetection", "Arrow": "./Arrow", "SFX": "DriveDialogs/Sounds/CheckPointSFX",
+         "FinishText": "DriveDialogs/FinishText"},
         {"type": "mud", "MudParticle": ["./Effects/MudSpray"], "AllTyres": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"]},
         {"type": "Waterparticle", "WaterEffect": ["./Effects/WaterSpray"]},
         {"type": "SkidOff"},
@@ -517,7 +532,7 @@ def controls_template():
         hold_control("NOS", "nitro", right_bottom, (140, 140), (-150, 420), action="boost"),
         hold_control("NOSWheel", "nitro", right_bottom, (140, 140), (-150, 420)),
         button("ResetButton", "restart", (1, 1), (110, 110), (-330, -80),
-               click=[binding("DriveSceneSetup.OnPressResetVehicle")]),
+               click=[binding("CollisionDetection.RespawnCar")]),
         button("CameraButton", "camera", (1, 1), (110, 110), (-460, -80),
                click=[binding("MobileDriveButtons.ChangeCamera")]),
     ])
@@ -559,7 +574,8 @@ def camera_rig_template():
     return obj("CameraRig", components=[{"type": "CustomCamera"}, {"type": "VehicleCamera"}], children=[
         obj("Pivot", children=[obj("MainCamera", tag="MainCamera", components=[
             {"type": "Camera", "field_of_view": 60, "near_clip_plane": 0.3, "far_clip_plane": 900},
-            {"type": "CameraRotation", "speed": 20, "enabled": False}])])])
+            {"type": "CameraRotation", "speed": 20, "enabled": False},
+            {"type": "lay"}])])])
 
 
 def intro_camera_template():
@@ -593,20 +609,33 @@ class SceneBuild:
         self.terrain = shared_terrain(t, self.seed, self.water)
         self.routes = [build_route(level) for level in self.levels]
         self.own = {}
-        shared_routes = []
+        shared_routes, shared_zones = [], {}
         for i, level in enumerate(self.levels):
+            zones = self.jump_zones(i)
             if "ground" in level:
                 g = own_ground(level, self.seed + 100 + i)
-                carve(g, [self.routes[i]], floor=None if self.water is None else self.water + 0.6)
+                carve(g, [self.routes[i]], floor=None if self.water is None else self.water + 0.6, level_zones={0: zones})
                 self.own[i] = g
             else:
+                shared_zones[len(shared_routes)] = zones
                 shared_routes.append(self.routes[i])
-        carve(self.terrain, shared_routes, floor=None if self.water is None else self.water - 0.35)
+        carve(self.terrain, shared_routes, floor=None if self.water is None else self.water - 0.35, level_zones=shared_zones)
         for i, points in enumerate(self.routes):
             grid = self.ground_of(i)
             for p in points:
                 if not grid.contains(p[0], p[1], margin=30):
                     raise SystemExit("%s level %d (%s) leaves its ground at (%.0f, %.0f)" % (self.name, i, self.levels[i]["name"], p[0], p[1]))
+
+    def jump_zones(self, level):
+        """Stretches of the route kept level around the jumps placed on it: a ramp's run-up
+        and everything it sets down ahead (hurdles up to 45 m on)."""
+        zones = []
+        for p in self.hazards.get("levels", {}).get(str(level), []):
+            at = p.get("at") or ""
+            if "Ramp" in p.get("template", "") and at.startswith("route "):
+                d = float(at.split()[1]) + p.get("position", [0, 0, 0])[2]
+                zones.append((d - 15.0, d + 45.0))
+        return zones
 
     def ground_of(self, level):
         return self.own.get(level, self.terrain)
@@ -901,12 +930,12 @@ def generate():
 
     files = {}
     for name, spec in vehicles["vehicles"].items():
-        files[os.path.join("assets", "templates", name + ".json")] = dump({"objects": [vehicle_template(name, spec)]})
-    files[os.path.join("assets", "templates", "CheckPoint.json")] = dump({"objects": [checkpoint_template()]})
-    files[os.path.join("assets", "templates", "DriveControls.json")] = dump({"objects": [controls_template()]})
-    files[os.path.join("assets", "templates", "DriveDrag.json")] = dump({"objects": [drag_template()]})
-    files[os.path.join("assets", "templates", "CameraRig.json")] = dump({"objects": [camera_rig_template()]})
-    files[os.path.join("assets", "templates", "IntroCamera.json")] = dump({"objects": [intro_camera_template()]})
+        files[os.path.join("assets", "templates", name + ".json")] = dump(vehicle_template(name, spec))
+    files[os.path.join("assets", "templates", "CheckPoint.json")] = dump(checkpoint_template())
+    files[os.path.join("assets", "templates", "DriveControls.json")] = dump(controls_template())
+    files[os.path.join("assets", "templates", "DriveDrag.json")] = dump(drag_template())
+    files[os.path.join("assets", "templates", "CameraRig.json")] = dump(camera_rig_template())
+    files[os.path.join("assets", "templates", "IntroCamera.json")] = dump(intro_camera_template())
 
     builds = {}
     for name, desc in config["scenes"].items():

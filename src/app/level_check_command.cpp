@@ -1,0 +1,169 @@
+#include "app/level_check_command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/drive_scene_support.h"
+#include "app/game_app.h"
+#include "drive/Autopilot.h"
+#include "drive/GameManager.h"
+#include "drive/ObjectiveHandler.h"
+#include "drive/TimeController.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
+#include "platform/prefs/prefs_store.h"
+#include "progress/pref_keys.h"
+
+namespace offroad {
+
+namespace {
+
+// A private data folder per run: the check never touches the player's saved progress.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    static int counter = 0;
+    path = std::filesystem::temp_directory_path() /
+           fmt::format("offroad-levelcheck-{}-{}", static_cast<long>(::getpid()), counter++);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& options) {
+  LevelCheckResult result;
+  result.mode = mode;
+  result.level = level;
+  ScratchFolder scratch;
+  GameAppOptions app_options;
+  app_options.headless = true;
+  app_options.data_dir = scratch.path;
+  app_options.assets_dir = options.assets_dir;
+  app_options.quiet_console = true;
+  GameApp app(app_options);
+  Engine& engine = app.engine();
+  ensure_drive_scene_support(engine);
+
+  PrefsStore& prefs = app.prefs();
+  prefs.set_int(keys::SelectedModeIndex, mode);
+  prefs.set_int(mode == 1 ? keys::SelectedLevelIndex : keys::SelectedLevelIndex1, level);
+  prefs.set_int(keys::SelectedEnvIndex, 0);
+  prefs.set_int(keys::SelectedPlayerCarIndex, options.vehicle);
+  prefs.set_int(keys::RewardedCarGiven, 0);
+  prefs.set_int(keys::ControlSelected, 1);  // no first-time prompt: straight to driving
+  prefs.set_int(keys::SwitchCN, 1);
+  const char* scene = mode == 1 ? "StuntMode" : "Offroad";
+  {
+    LogCapture capture;
+    capture.set_forward(false);
+    if (!engine.scenes().load_scene_now(scene)) {
+      result.note = fmt::format("scene '{}' did not load: {}", scene, capture.lines().empty() ? "?" : capture.lines().back());
+      return result;
+    }
+  }
+
+  engine.run_seconds(options.intro_seconds);
+  GameManager* manager = GameManager::instance.get();
+  ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
+  TimeController* timer = TimeController::instance.get();
+  Autopilot* pilot = engine.find_object_of_type<Autopilot>();
+  if (!manager || !objectives || !timer || !pilot) {
+    result.note = "the scene lacks the level flow, objectives, countdown or autopilot";
+    return result;
+  }
+  if (const Level* data = objectives->current_level_data()) {
+    result.name = data->Name;
+    result.checkpoint_count = static_cast<int>(data->All.size());
+  }
+  if (timer->remainder >= 0 && static_cast<size_t>(timer->remainder) < timer->timeToCompleteLevels.size())
+    result.countdown = static_cast<float>(timer->timeToCompleteLevels[timer->remainder]);
+  manager->StartEngine();
+  pilot->SetEnabled(true);
+
+  const double limit = result.countdown + 20.0;
+  int64_t frames = 0;
+  while (engine.time().time < limit) {
+    engine.tick(1.0 / 60.0);
+    if (options.trace && ++frames % 60 == 0) {
+      VehicleSceneManager* vehicles = VehicleSceneManager::find(engine);
+      if (VehicleController* car = vehicles ? vehicles->active_player_vehicle() : nullptr) {
+        const Vec3 p = car->transform().position();
+        const GameObject* target = objectives->GetCurrentLevelAssociatedTargetObject();
+        const Vec3 t = target ? target->transform().position() : Vec3(0);
+        std::cerr << fmt::format("t={:6.1f} pos=({:7.1f},{:5.1f},{:7.1f}) v={:5.1f} m/s rpm={:5.0f} gear={} in=({:.2f},{:.2f},{:+.2f}) "
+                                 "grounded={} cp={} target=({:.0f},{:.1f},{:.0f}) active={} trigger={} run={} euler=({:.0f},{:.0f},{:.0f})\n",
+                                 engine.time().time, p.x, p.y, p.z, car->forward_speed(), car->engine_rpm(), car->gear(),
+                                 car->input.throttle.value(), car->input.brake.value(), car->input.steer.value(),
+                                 car->grounded_wheel_count(), objectives->Progress, t.x, t.y, t.z,
+                                 target && target->active_in_hierarchy(),
+                                 target && target->get_component<Collider>() && target->get_component<Collider>()->in_world(),
+                                 car->engine_running, car->transform().euler_angles().x, car->transform().euler_angles().y, car->transform().euler_angles().z);
+      }
+    }
+    if (manager->success) {
+      result.completed = !timer->Timeup;
+      if (!result.completed) result.note = "finished after the time ran out";
+      break;
+    }
+    if (timer->Timeup) {
+      result.note = fmt::format("time up at checkpoint {} of {}", objectives->Progress, result.checkpoint_count);
+      break;
+    }
+  }
+  if (!manager->success && !timer->Timeup) result.note = "neither finished nor timed out";
+  result.used = result.countdown - std::max(0.f, timer->timeToCompleteLevel);
+  result.checkpoints = objectives->Progress;
+  result.bonus = prefs.get_int(keys::GamePlayBonus);
+  app.shutdown();
+  return result;
+}
+
+void add_levelcheck_command(CLI::App& app, int& exit_code) {
+  struct Arguments {
+    int mode = 0;
+    int level = -1;
+    LevelCheckOptions options;
+    std::string assets;
+  };
+  auto arguments = std::make_shared<Arguments>();
+  CLI::App* command = app.add_subcommand("levelcheck", "Drive every level with the autopilot and report its time");
+  command->add_option("--mode", arguments->mode, "1 (StuntMode) or 2 (Offroad); both when left out")->check(CLI::IsMember({1, 2}));
+  command->add_option("--level", arguments->level, "Only this level index");
+  command->add_option("--vehicle", arguments->options.vehicle, "Showroom index of the vehicle (levels 0-3 drive their own)");
+  command->add_option("--assets", arguments->assets, "Folder of the shipped data");
+  command->add_flag("--trace", arguments->options.trace, "Print the vehicle's state once a second to stderr");
+  command->callback([arguments, &exit_code] {
+    if (!arguments->assets.empty()) arguments->options.assets_dir = arguments->assets;
+    std::vector<std::pair<int, int>> runs;
+    for (int mode : {1, 2}) {
+      if (arguments->mode != 0 && arguments->mode != mode) continue;
+      const int levels = mode == 1 ? 21 : 20;
+      for (int level = 0; level < levels; ++level)
+        if (arguments->level < 0 || arguments->level == level) runs.push_back({mode, level});
+    }
+    std::cout << fmt::format("{:<5} {:<6} {:<22} {:>9} {:>10} {:>12} {:>6}  {}\n", "mode", "level", "name", "time used",
+                             "countdown", "checkpoints", "bonus", "result");
+    int failed = 0;
+    for (auto [mode, level] : runs) {
+      const LevelCheckResult r = check_level(mode, level, arguments->options);
+      if (!r.completed) ++failed;
+      std::cout << fmt::format("{:<5} {:<6} {:<22} {:>8.1f}s {:>9.0f}s {:>8}/{:<3} {:>6}  {}\n", r.mode, r.level, r.name,
+                               r.used, r.countdown, r.checkpoints, r.checkpoint_count, r.bonus,
+                               r.completed ? "completed" : "FAILED: " + r.note)
+                << std::flush;
+    }
+    std::cout << fmt::format("{} of {} levels completed in time\n", runs.size() - failed, runs.size());
+    exit_code = failed == 0 ? 0 : 1;
+  });
+}
+
+}  // namespace offroad
