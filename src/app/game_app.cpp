@@ -5,7 +5,10 @@
 
 #include "analytics/analytics_services.h"
 #include "platform/core/paths.h"
+#include "platform/audio/audio_service.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/render/renderer.h"
+#include "platform/vehicle/vehicle.h"
 #include "platform/ui/ui_system.h"
 
 namespace offroad {
@@ -50,7 +53,15 @@ void GameApp::install_services() {
   Engine& e = *engine_;
   e.services().add(PrefsStore::open(e.app().persistent_data_path));
   install_analytics_services(e);
-  UiSystem::install(e);  // and the input it routes
+  install_vehicle_services(e);  // the physics world, the mobile input provider, the controller package
+  UiSystem::install(e);         // and the input it routes
+  if (options_.headless || !options_.window) {
+    Renderer::install(e, RendererKind::Null);
+    Audio::install(e, AudioKind::Null);
+  } else {
+    Renderer::install(e, RendererKind::Gl, options_.window);
+    Audio::install(e, AudioKind::Mixer);
+  }
 }
 
 PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }

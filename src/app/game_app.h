@@ -14,6 +14,7 @@
 namespace offroad {
 
 class PrefsStore;
+class Window;
 
 struct GameAppOptions {
   bool headless = true;                       // null renderer and audio, no window
@@ -21,6 +22,7 @@ struct GameAppOptions {
   std::optional<std::filesystem::path> assets_dir;  // default: the shipped assets
   std::vector<std::string> settings_overrides;      // "key=value" from the command line
   bool quiet_console = false;
+  Window* window = nullptr;  // the game window when not headless (owned by the caller)
 };
 
 class GameApp {
