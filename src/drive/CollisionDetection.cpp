@@ -56,8 +56,10 @@ void CollisionDetection::on_trigger_enter(Collider& other) {
   GameObject& hit = other.game_object();
   if (hit.compare_tag("CheckPoint")) {
     // Several colliders of the vehicle may touch the checkpoint in the same step: only the
-    // first contact counts (the checkpoint is off after it).
-    if (!hit.active_in_hierarchy() || !other.enabled()) return;
+    // first contact counts. (The checkpoint's own CheckPoint may already have switched it
+    // off for this same contact, so that is no sign of a second one.)
+    if (last_checkpoint_ == &hit) return;
+    last_checkpoint_ = &hit;
     copy_into_scene(engine(), SFX);
     if (Collider* trigger = level_flow::box_collider(hit)) trigger->set_enabled(false);
     hit.set_active(false);

@@ -32,6 +32,9 @@ class CollisionDetection : public Component {
   void RespawnCar();
   void EnginOff();
   void EnginOn();
+
+ private:
+  Handle<GameObject> last_checkpoint_;  // the checkpoint this vehicle passed last
 };
 
 }  // namespace offroad

@@ -4,6 +4,7 @@
 
 #include "camera/CustomCamera.h"
 #include "d2_level_flow_fixture.h"
+#include "drive/CheckPoint.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/EnableHurdle.h"
 #include "drive/FinishConfetti.h"
@@ -117,6 +118,19 @@ TEST_F(CollisionDetectionTest, CheckpointsAdvanceTheArrowAndTheLastOneEndsTheLev
   EXPECT_FALSE(car->Arrow->active_self());
   EXPECT_EQ(prefs->get_int(keys::GamePlayBonus), 20 + 30);
   EXPECT_EQ(prefs->get_int(keys::Completed), 100);
+}
+
+TEST_F(CollisionDetectionTest, TheCheckpointsOwnReactionComingFirstStillCountsTheObjective) {
+  load_level(2, 0);
+  auto* own = checkpoints[0]->add_component<CheckPoint>();
+  GameObject* body = car_object;
+  auto* body_collider = body->add_component<BoxCollider>();
+  // The physics world tells the checkpoint first, then the vehicle, of the same contact.
+  own->on_trigger_enter(*body_collider);
+  EXPECT_FALSE(checkpoints[0]->active_self());
+  car->on_trigger_enter(trigger_of(*checkpoints[0]));
+  EXPECT_EQ(objectives->Progress, 1);
+  EXPECT_EQ(arrow->target.get(), checkpoints[1]);
 }
 
 TEST_F(CollisionDetectionTest, ASecondContactWithAPassedCheckpointInTheSameStepCountsNothing) {
