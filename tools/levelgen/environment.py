@@ -294,10 +294,10 @@ def signs(ground, conf, start_index=0):
     return out
 
 
-def dressing_groups(rng, ground, config, group_of_grass_path):
+def dressing_groups(rng, ground, config, group_of_grass_path, overrides=None):
     """Trees, Rocks, Grass (with its handler listing every clump), Mud and Signs groups."""
     clearance = config["clearance"]
-    pieces = config["pieces"]
+    pieces = {kind: dict(spec, **(overrides or {}).get(kind, {})) for kind, spec in config["pieces"].items()}
     groups = []
     for kind in ("trees", "rocks", "mud", "grass"):
         spec = pieces[kind]
@@ -434,7 +434,8 @@ def dress(scene_name, scene, ctx):
         ox, _, oz = ctx.terrain_origin
         sx, _, sz = ctx.terrain_size
         ground = Ground(ctx, shared, None, (ox, oz, ox + sx, oz + sz), water, obstacles_of(objects, shared))
-        dressing = group("Dressing", children=dressing_groups(rng, ground, config, "Environment/Terrain/Dressing/Grass"))
+        dressing = group("Dressing", children=dressing_groups(rng, ground, config, "Environment/Terrain/Dressing/Grass",
+                                                          conf.get("pieces")))
         # The terrain object sits at its corner: undo that so the pieces keep world positions.
         tp = terrain.get("position", [0, 0, 0])
         dressing["position"] = r3([-tp[0], -tp[1], -tp[2]])
@@ -450,7 +451,8 @@ def dress(scene_name, scene, ctx):
         ground_node.setdefault("components", []).append(terrain_handler(path, ground_node, config))
         gx, _, gz, gsx, gsz = ctx.ground(i)
         ground = Ground(ctx, [i], i, (gx, gz, gx + gsx, gz + gsz), water, obstacles_of(objects, [i]))
-        dressing = group("Dressing", children=dressing_groups(rng, ground, config, "Levels/Level%d/Dressing/Grass" % i))
+        dressing = group("Dressing", children=dressing_groups(rng, ground, config, "Levels/Level%d/Dressing/Grass" % i,
+                                                          conf.get("pieces")))
         replace_child(level, "Dressing", dressing)
 
     # Water that flows.
