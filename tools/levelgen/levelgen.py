@@ -557,8 +557,8 @@ def hud_template(levels):
             obj("Text", components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), text("00:00", 54)])]),
         obj("MissionText", components=[rect((0.5, 1), (1000, 60), (0, -120)), text("", 34)]),
         obj("Missions", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=missions),
-        button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
-               click=[binding("GameManager.StartEngine")], action="gas", color="#38d16a"),
+        dict(button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
+                    click=[binding("GameManager.StartEngine")], action="gas", color="#38d16a"), active=False),
         button("PauseBtn", "pause", (0, 1), (120, 120), (90, -90), click=[binding("GameManager.OnTapPause")], action="pause"),
         obj("Fade", active=False, components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), image("white_square", "#000000a0", raycast=False)]),
     ])
