@@ -1,0 +1,129 @@
+// The generated drive scenes load and hold what the spine expects: nine vehicle templates
+// named as the camera tables in showroom order, a spawn point, level group, objective set
+// and countdown entry per level, checkpoints tagged "CheckPoint", and the spine's objects.
+#include <set>
+
+#include "app/drive_scene_support.h"
+#include "app/game_app.h"
+#include "camera/CustomCamera.h"
+#include "drive/Autopilot.h"
+#include "drive/DriveSceneSetup.h"
+#include "drive/ObjectiveHandler.h"
+#include "drive/TimeController.h"
+#include "drive/d1_fixture.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace offroad::testing_d1 {
+namespace {
+
+struct SceneCase {
+  int mode;
+  const char* scene;
+  int levels;
+  size_t time_entries;
+  std::vector<std::string> vehicles;
+};
+
+const SceneCase kScenes[] = {
+    {1, "StuntMode", 21, 21,
+     {"Offroad-Vehicle-1-with-Controls", "Offroad-Vehicle-3-with-Controls", "Offroad-Vehicle-5-with-Controls", "Hummer", "V8",
+      "Jeep Blue", "Jeep Yellow", "Jeep Green", "car_6"}},
+    {2, "Offroad", 10, 9,
+     {"MonsterTruck", "Land Cruisere", "Hummer", "Jeep Yellow", "Offroad Vigo", "V8", "White Jeep", "Jeep Blue", "Jeep Green"}},
+};
+
+struct GeneratedScenes : ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(GeneratedScenes, HoldTheSpine) {
+  const SceneCase& c = GetParam();
+  const auto folder = std::filesystem::temp_directory_path() / ("offroad-d1-scenes-" + std::string(c.scene));
+  std::filesystem::remove_all(folder);
+  GameAppOptions options;
+  options.data_dir = folder;
+  options.quiet_console = true;
+  GameApp app(options);
+  Engine& engine = app.engine();
+  ensure_drive_scene_support(engine);
+  app.prefs().set_int(keys::SelectedModeIndex, c.mode);
+  LogCapture log;
+  log.set_forward(false);
+  ASSERT_TRUE(engine.scenes().load_scene_now(c.scene)) << (log.lines().empty() ? "" : log.lines().back());
+
+  DriveSceneSetup* setup = DriveSceneSetup::Instance.get();
+  ASSERT_NE(setup, nullptr);
+  ASSERT_EQ(setup->selectableVehicles.size(), c.vehicles.size());
+  std::set<float> powers;
+  for (size_t i = 0; i < c.vehicles.size(); ++i) {
+    GameObject* t = setup->selectableVehicles[i].get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), c.vehicles[i]);
+    EXPECT_FALSE(t->active_self());
+    EXPECT_EQ(t->tag(), "Player");
+    EXPECT_NE(DriveSceneSetup::CameraFitFor(c.mode, t->name() + "(Clone)"), nullptr) << t->name();
+    ASSERT_NE(t->child(6), nullptr);
+    EXPECT_EQ(t->child(6)->name(), "EngineSound");
+    auto* vehicle = t->get_component<VehicleController>();
+    ASSERT_NE(vehicle, nullptr);
+    powers.insert(vehicle->motor.max_power * 1000 + vehicle->handling.max_speed);
+  }
+  EXPECT_GE(powers.size(), c.vehicles.size() - 1) << "the vehicles should drive differently";
+
+  EXPECT_EQ(setup->SpawnPointsForVehicles.size(), static_cast<size_t>(c.levels));
+  ASSERT_EQ(setup->LevelsObjects.size(), static_cast<size_t>(c.levels));
+  ASSERT_NE(setup->customCam.get(), nullptr);
+  EXPECT_NE(setup->Terrain_Data.get(), nullptr);
+  EXPECT_NE(setup->Water_Data.get(), nullptr);
+  EXPECT_EQ(setup->LeftRightButn.size(), 2u);
+  EXPECT_NE(setup->StreeingButton.get(), nullptr);
+
+  ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
+  ASSERT_NE(objectives, nullptr);
+  ASSERT_EQ(objectives->AllObjectives.size(), static_cast<size_t>(c.levels));
+  for (int i = 0; i < c.levels; ++i) {
+    SCOPED_TRACE(i);
+    const Level& level = objectives->AllObjectives[i];
+    EXPECT_GE(level.All.size(), 4u);
+    for (const Objective& o : level.All) {
+      ASSERT_EQ(o.AsociatedObjects.size(), 1u);
+      const AssociatedObject& a = o.AsociatedObjects[0];
+      ASSERT_TRUE(a.AObject && a.AobjectPosition && a.ResetPosition);
+      EXPECT_EQ(a.AObject->tag(), "CheckPoint");
+      EXPECT_TRUE(a.AObject->is_child_of(*setup->LevelsObjects[i]));
+      EXPECT_GE(a.bonus, 0);
+    }
+    // Layouts that go without the shared terrain bring their own ground.
+    if (c.mode == 2 && i > 5) {
+      GameObject* ground = setup->LevelsObjects[i]->find("Ground");
+      ASSERT_NE(ground, nullptr);
+      EXPECT_NE(ground->get_component<TerrainCollider>(), nullptr);
+    }
+  }
+  TimeController* timer = engine.find_object_of_type<TimeController>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->timeToCompleteLevels.size(), c.time_entries);
+  for (int t : timer->timeToCompleteLevels) EXPECT_GE(t, 60);
+  EXPECT_NE(engine.find_by_path("VehicleControlsCanvas/GameControls/Gas"), nullptr);
+  EXPECT_NE(engine.find_by_path("HUD/EngineOnButton"), nullptr);
+  EXPECT_NE(engine.find_by_path("IntroCamera"), nullptr);
+  app.shutdown();
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveScenes, GeneratedScenes, ::testing::ValuesIn(kScenes),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
+  EXPECT_FLOAT_EQ(Autopilot::PursuitSteer({0, 0, 10}, 2.6f, 34), 0);
+  const float right = Autopilot::PursuitSteer({3, 0, 10}, 2.6f, 34);
+  EXPECT_GT(right, 0.2f);
+  EXPECT_FLOAT_EQ(Autopilot::PursuitSteer({-3, 0, 10}, 2.6f, 34), -right);
+  EXPECT_FLOAT_EQ(Autopilot::PursuitSteer({-1, 0, -10}, 2.6f, 34), -1);  // behind: full lock its way
+  EXPECT_LT(Autopilot::PursuitSteer({3, 0, 20}, 2.6f, 34), right);       // further off: gentler
+  EXPECT_FLOAT_EQ(Autopilot::BendSpeed(0, 20, 4.5f, 7, 17), 17);
+  EXPECT_NEAR(Autopilot::BendSpeed(90, 20, 4.5f, 7, 17), std::sqrt(4.5f * 20 / 1.5707964f), 1e-4);  // radius 12.7 m
+  EXPECT_FLOAT_EQ(Autopilot::BendSpeed(170, 10, 4.5f, 7, 17), 7);
+}
+
+}  // namespace
+}  // namespace offroad::testing_d1
