@@ -1,5 +1,8 @@
 // offroad: the game's executable. Plays in a window, or headless for automation and tests,
 // and carries the developer subcommands (prefs, config, analytics).
+#include <cstdlib>
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
 
 #include "app/analytics_command.h"
@@ -9,6 +12,8 @@
 #include "app/config_command.h"
 #include "app/level_check_command.h"
 #include "app/prefs_command.h"
+#include "app/window_run.h"
+#include "platform/core/paths.h"
 
 int main(int argc, char** argv) {
   using namespace offroad;
@@ -25,16 +30,18 @@ int main(int argc, char** argv) {
   std::string assets_dir;
   std::string script;
   std::vector<std::string> settings;
+  std::string screenshot;
   cli.add_flag("--headless", headless, "Run without a window, renderer or sound (tests, automation)");
   cli.add_flag("--window", window, "Open the game window even when no display is detected");
   cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
-  cli.add_flag("--demo", demo, "Headless: play the demo scene for a few seconds and exit");
+  cli.add_flag("--demo", demo, "Headless: watch the autopilot drive an off-road level to its finish, then exit");
   cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames");
   cli.add_option("--scene", scene, "Start on this scene instead of the first one");
   cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
   cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: the build's assets/)");
   cli.add_option("--script", script, kScriptOptionHelp);
   cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
+  cli.add_option("--screenshot", screenshot, "Window: write a PNG of the last frame (with --frames) and exit");
 
   int exit_code = 0;
   add_prefs_command(cli, exit_code);
@@ -46,17 +53,29 @@ int main(int argc, char** argv) {
   if (!cli.get_subcommands().empty()) return exit_code;
 
   GameAppOptions options;
-  options.headless = headless || demo || !script.empty() || !window;
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!assets_dir.empty()) options.assets_dir = assets_dir;
   options.settings_overrides = settings;
 
   if (!script.empty()) return run_automation_script(options, script, scene);
+  if (demo) {
+    // The demo drives a level by itself; it plays in a folder of its own so that a
+    // player's saved progress is never touched.
+    if (data_dir.empty()) {
+      options.data_dir = std::filesystem::temp_directory_path() / "offroad-demo";
+      std::error_code ec;
+      std::filesystem::remove_all(*options.data_dir, ec);  // every demo starts fresh
+    }
+    std::filesystem::path demo_script = options.assets_dir.value_or(default_shipped_data_dir()) / "demo" / "demo.script";
+    return run_automation_script(options, demo_script, scene);
+  }
 
+  bool has_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (window || (!headless && has_display)) return run_window(options, scene, frames, screenshot);
+
+  options.headless = true;
   GameApp game(options);
-  if (demo && scene.empty()) scene = "Demo";
   if (!game.load_first_scene(scene)) return 1;
-  if (demo && frames < 0) frames = 180;
   game.run_headless(frames, realtime);
   log(fmt::format("offroad {}: ran {} frames on scene '{}'", application_version(), game.engine().time().frame_count,
                   game.engine().scenes().active_scene() ? game.engine().scenes().active_scene()->name() : "-"));
