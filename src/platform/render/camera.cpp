@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/scene_walk.h"
 
 namespace offroad {
 
@@ -30,11 +31,9 @@ Camera* Camera::main(const Engine& engine) {
 
 std::vector<Camera*> Camera::all_cameras(const Engine& engine) {
   std::vector<Camera*> cameras;
-  engine.visit_objects([&](GameObject& o) {
-    if (!o.active_in_hierarchy()) return true;
+  visit_active_objects(engine, [&](GameObject& o) {
     for (Camera* c : o.get_components<Camera>())
       if (c->enabled()) cameras.push_back(c);
-    return true;
   });
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;

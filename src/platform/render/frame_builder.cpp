@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/scene_walk.h"
 #include "platform/render/terrain_renderer.h"
 
 namespace offroad {
@@ -72,8 +73,7 @@ void FrameBuilder::gather(const Engine& engine) {
   terrains_.clear();
   lights_.clear();
   particle_systems_.clear();
-  engine.visit_objects([&](GameObject& o) {
-    if (!o.active_in_hierarchy()) return false;  // nothing under an inactive object draws
+  visit_active_objects(engine, [&](GameObject& o) {
     for (const auto& c : o.components()) {
       Component* component = c.get();
       if (!component->enabled()) continue;
@@ -97,7 +97,6 @@ void FrameBuilder::gather(const Engine& engine) {
         terrains_.push_back({&entry, tr, model, entry.mesh->bounds().transformed(model), o.layer()});
       }
     }
-    return true;
   });
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   // Terrains that went away.
@@ -451,7 +450,9 @@ void FrameBuilder::build(const Engine& engine, const QualityPreset& quality, int
       item.material = t.renderer->material ? t.renderer->material.get() : plain_terrain.get();
       item.terrain = &t.entry->layers;
       item.model = t.model;
-      item.queue = 1990;  // before other opaque things: it covers most of the screen
+      // After the other opaque things: what stands on the terrain hides parts of it, which
+      // then cost nothing to draw.
+      item.queue = 2010;
       item.cast_shadows = t.renderer->cast_shadows;
       item.receive_shadows = t.renderer->receive_shadows;
       Vec3 origin(t.model[3]);

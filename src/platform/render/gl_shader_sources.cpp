@@ -10,6 +10,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shadow;
+in float v_fog;
 out vec4 frag;
 
 uniform vec3 u_eye;
@@ -22,7 +23,6 @@ uniform vec4 u_light_color[4];  // rgb colour, w cos of the inner spot angle
 uniform vec4 u_light_dir[4];    // xyz direction, w cos of the outer spot angle (-1 point)
 uniform int u_fog_mode;
 uniform vec3 u_fog_color;
-uniform vec3 u_fog_params;      // density, start, end
 uniform sampler2DShadow u_shadow_map;
 uniform int u_shadows_on;
 uniform int u_receive_shadows;
@@ -44,13 +44,16 @@ float shadow_factor(vec3 n) {
 }
 
 vec3 light_surface(vec3 albedo, vec3 n, float gloss, float shadow) {
-  vec3 v = normalize(u_eye - v_world);
   float ndl = max(dot(n, u_sun_dir), 0.0);
-  vec3 h = normalize(u_sun_dir + v);
-  float power = mix(8.0, 160.0, gloss);
-  float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * gloss : 0.0;
   vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-  vec3 c = albedo * (ambient + u_sun_color * ndl * shadow) + u_sun_color * spec * shadow * 0.6;
+  vec3 c = albedo * (ambient + u_sun_color * ndl * shadow);
+  if (gloss < 0.01 && u_light_count == 0) return c;  // matt surfaces: no highlights to work out
+  vec3 v = normalize(u_eye - v_world);
+  float power = mix(8.0, 160.0, gloss);
+  if (gloss >= 0.01 && ndl > 0.0) {
+    vec3 h = normalize(u_sun_dir + v);
+    c += u_sun_color * pow(max(dot(n, h), 0.0), power) * gloss * shadow * 0.6;
+  }
   for (int i = 0; i < u_light_count; ++i) {
     vec3 L = u_light_pos[i].xyz - v_world;
     float d = length(L);
@@ -68,12 +71,7 @@ vec3 light_surface(vec3 albedo, vec3 n, float gloss, float shadow) {
 
 vec3 apply_fog(vec3 c) {
   if (u_fog_mode == 0) return c;
-  float d = length(u_eye - v_world);
-  float f;
-  if (u_fog_mode == 1) f = clamp((u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 1e-3), 0.0, 1.0);
-  else if (u_fog_mode == 2) f = exp(-u_fog_params.x * d);
-  else { float e = u_fog_params.x * d; f = exp(-e * e); }
-  return mix(u_fog_color, c, f);
+  return mix(u_fog_color, c, v_fog);
 }
 )";
 
@@ -86,14 +84,23 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
 uniform mat4 u_shadow_matrix;
+uniform vec3 u_eye;
+uniform int u_fog_mode;
+uniform vec3 u_fog_params;      // density, start, end
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadow;
+out float v_fog;                // 1: no fog, 0: all fog (worked out per vertex: cheaper)
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
+  float d = length(u_eye - world.xyz);
+  if (u_fog_mode == 1) v_fog = clamp((u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 1e-3), 0.0, 1.0);
+  else if (u_fog_mode == 2) v_fog = exp(-u_fog_params.x * d);
+  else if (u_fog_mode == 3) { float e = u_fog_params.x * d; v_fog = exp(-e * e); }
+  else v_fog = 1.0;
   v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv;
   v_color = a_color;
@@ -168,7 +175,7 @@ void main() {
                 (u_layer_count > 2 && w.b > 0.004 ? w.b : 0.0) + (u_layer_count > 3 && w.a > 0.004 ? w.a : 0.0);
   a /= max(total, 1e-3);
   vec3 n = normalize(v_normal);
-  vec3 c = light_surface(a * u_color.rgb, n, 0.05, shadow_factor(n));
+  vec3 c = light_surface(a * u_color.rgb, n, 0.0, shadow_factor(n));
   frag = vec4(apply_fog(c), 1.0);
 }
 )";

@@ -63,6 +63,27 @@ std::shared_ptr<Texture> paint(int w, int h, const Shader& shade) {
 Color opaque(Rgb c) { return {c.r, c.g, c.b, 1}; }
 
 // Small hashed speckles (grit, pebbles, snow sparkle) that tile with the texture.
+// Round pebbles, one at most per cell of a grid over the texture, each with its own place,
+// size and shade (0 where there is none).
+float pebbles(float u, float v, int cells, unsigned seed, float density) {
+  float best = 0;
+  int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int x = ((cx + dx) % cells + cells) % cells, y = ((cy + dy) % cells + cells) % cells;
+      uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663) ^ (seed * 83492791u);
+      h = (h ^ (h >> 13)) * 1274126177u;
+      h ^= h >> 16;
+      if ((h & 0xff) / 255.f >= density) continue;
+      float px = (cx + dx + ((h >> 8) & 0xff) / 255.f) / cells, py = (cy + dy + ((h >> 16) & 0xff) / 255.f) / cells;
+      float radius = (0.25f + 0.35f * ((h >> 24) & 0xff) / 255.f) / cells;
+      float d = std::hypot(u - px, v - py);
+      float cover = smoothstep(radius, radius * 0.6f, d);
+      best = std::max(best, cover * (0.6f + 0.4f * ((h >> 4) & 0xf) / 15.f));
+    }
+  return best;
+}
+
 float speckle(float u, float v, int cells, unsigned seed, float density) {
   int cx = static_cast<int>(u * cells) % cells, cy = static_cast<int>(v * cells) % cells;
   uint32_t h = static_cast<uint32_t>(cx * 73856093) ^ static_cast<uint32_t>(cy * 19349663) ^ (seed * 83492791u);
@@ -119,8 +140,9 @@ std::shared_ptr<Texture> surface(std::string_view name) {
     return paint(kSize, kSize, [](float u, float v) {
       float n = tile_noise01(u, v, 8, 5, 41);
       Rgb c = mix(Rgb{0.38f, 0.28f, 0.18f}, Rgb{0.55f, 0.43f, 0.30f}, n);
-      float pebble = speckle(u, v, 64, 42, 0.12f);
-      c = mix(c, Rgb{0.62f, 0.58f, 0.52f}, pebble * 0.7f);
+      float pebble = pebbles(u, v, 48, 42, 0.3f);
+      c = mix(c, Rgb{0.56f, 0.52f, 0.46f}, pebble * 0.55f);
+      c = scale(c, 1 - 0.25f * smoothstep(0.0f, 0.3f, pebbles(u + 0.003f, v - 0.003f, 48, 42, 0.3f)) * (1 - pebble));
       return opaque(c);
     });
   if (name == "sand")

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/scene_walk.h"
 #include "platform/render/texture_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -103,13 +104,8 @@ TexturePtr UiPainter::sprite(const std::string& name) {
 void UiPainter::paint(const Engine& engine, Vec2 screen_size, UiDrawList& out) {
   out.clear();
   std::vector<const Canvas*> roots;
-  engine.visit_objects([&](GameObject& o) {
-    if (!o.active_in_hierarchy()) return false;  // nothing below an inactive object shows
-    if (const Canvas* c = o.get_component<Canvas>(); c && c->enabled() && c->is_root()) {
-      roots.push_back(c);
-      return true;  // nested canvases are drawn with their root
-    }
-    return true;
+  visit_active_objects(engine, [&](GameObject& o) {
+    if (const Canvas* c = o.get_component<Canvas>(); c && c->enabled() && c->is_root()) roots.push_back(c);
   });
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   for (const Canvas* canvas : roots) {

@@ -39,6 +39,7 @@ struct FrameTest : ::testing::Test {
 };
 
 TEST_F(FrameTest, OnlyWhatTheCameraSeesIsDrawnFrontToBack) {
+  engine.create_object("Switched off").set_active(false);  // does not hide what follows
   box("Ahead", {0, 0, 10});
   box("Behind", {0, 0, -10});
   box("FarLeft", {-100, 0, 10});

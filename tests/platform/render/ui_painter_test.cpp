@@ -32,6 +32,7 @@ struct UiTest : ::testing::Test {
   UiDrawList list;
   GameObject* canvas;
   UiTest() {
+    engine.create_object("Switched off").set_active(false);  // does not hide what follows
     canvas = &engine.create_object("Canvas");
     canvas->add_component<Canvas>();
   }

@@ -1,0 +1,99 @@
+// The "Offroad" drive scene from its scene file, drawn offscreen at 1280 x 720 as a player
+// sees it after the intro: sky above, terrain below, the vehicle in the middle and the
+// scene's on-screen controls where the scene puts them.
+#include <gtest/gtest.h>
+
+#include "camera/CustomCamera.h"
+#include "drive_scene_fixture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_layout.h"
+
+namespace offroad {
+namespace {
+
+// The share of pixels in a region that differ between two pictures.
+float changed(const Picture& a, const Picture& b, PictureRegion r) {
+  size_t n = 0, hits = 0;
+  int x0 = static_cast<int>(r.left * a.width), x1 = static_cast<int>(r.right * a.width);
+  int y0 = static_cast<int>(r.top * a.height), y1 = static_cast<int>(r.bottom * a.height);
+  for (int y = std::max(y0, 0); y < std::min(y1, a.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, a.width); ++x) {
+      const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+      ++n;
+      if (std::abs(p[0] - q[0]) > 25 || std::abs(p[1] - q[1]) > 25 || std::abs(p[2] - q[2]) > 25) ++hits;
+    }
+  return n ? static_cast<float>(hits) / n : 0.f;
+}
+
+PictureRegion around(Vec2 screen_top_left_origin, float half, int width, int height) {
+  float x = screen_top_left_origin.x / width, y = screen_top_left_origin.y / height;
+  return {x - half, y - half, x + half, y + half};
+}
+
+struct Drive {
+  const char* scene;
+  int mode;
+  int level;
+  PictureRegion sky;  // where the sky shows between the HUD and the scenery
+  float sky_share;
+};
+
+class DriveSceneFrame : public DriveSceneTest, public ::testing::WithParamInterface<Drive> {};
+
+TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
+  const Drive& d = GetParam();
+  ASSERT_TRUE(load(d.scene, d.mode, d.level));
+  run(6);  // the camera's 5 s intro is over: the chase camera and the engine-start button
+  Picture full = render();
+  write_png(::testing::TempDir() + "drive_scene_" + std::to_string(d.mode) + ".png", full);
+
+  // Sky in the upper part (between the timer and the horizon), terrain or water below.
+  PictureRegion upper = d.sky;
+  EXPECT_GT(fraction_of(full, upper, is_sky_like()), d.sky_share);
+  EXPECT_LT(fraction_of(full, {0, 0.78f, 1, 1}, is_near(mean_color(full, upper), 0.08f)), 0.02f);
+
+  // The vehicle: near the middle of the picture, and its pixels go when it is hidden.
+  GameObject* player = engine.find_with_tag("Player");
+  ASSERT_TRUE(player);
+  std::vector<MeshRenderer*> parts = player->get_components_in_children<MeshRenderer>();
+  ASSERT_FALSE(parts.empty());
+  Vec3 centre = parts[0]->world_bounds().center();
+  Camera* camera = Camera::main(engine);
+  ASSERT_TRUE(camera);
+  Vec3 s = camera->world_to_screen_point(centre, 1280, 720);
+  Vec2 on_screen(s.x, 720 - s.y);  // pictures count rows from the top
+  EXPECT_GT(s.z, 0);
+  EXPECT_NEAR(on_screen.x, 640, 1280 * 0.15f);
+  EXPECT_NEAR(on_screen.y, 360, 720 * 0.2f);
+  for (MeshRenderer* r : parts) r->set_enabled(false);
+  Picture no_vehicle = render();
+  for (MeshRenderer* r : parts) r->set_enabled(true);
+  EXPECT_GT(changed(full, no_vehicle, around(on_screen, 0.04f, 1280, 720)), 0.6f);
+  EXPECT_LT(changed(full, no_vehicle, {0, 0, 0.25f, 0.25f}), 0.01f);
+
+  // The controls: the engine-start button is on, where its rectangle lies.
+  auto* rig = engine.find_object_of_type<CustomCamera>();
+  ASSERT_TRUE(rig);
+  GameObject* start_button = rig->EngineOnButton.get();
+  ASSERT_TRUE(start_button);
+  EXPECT_TRUE(start_button->active_in_hierarchy());
+  auto geometry = compute_ui_geometry(*start_button, {1280, 720});
+  ASSERT_TRUE(geometry);
+  ScreenRect rect = geometry->screen_bounds();
+  std::vector<Canvas*> canvases = engine.find_objects_of_type<Canvas>();
+  for (Canvas* c : canvases) c->set_enabled(false);
+  Picture no_ui = render();
+  PictureRegion button{rect.x / 1280, rect.y / 720, (rect.x + rect.width) / 1280, (rect.y + rect.height) / 720};
+  EXPECT_GT(changed(full, no_ui, button), 0.2f);  // a triangle in its square
+  // Where the scene puts no control, the UI changes nothing.
+  EXPECT_LT(changed(full, no_ui, {0.3f, 0.3f, 0.4f, 0.45f}), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DriveSceneFrame,
+                         ::testing::Values(Drive{"Offroad", 2, 0, {0.3f, 0.12f, 0.7f, 0.3f}, 0.9f},
+                                           // The stunt course is framed from higher up: hills fill most of the top.
+                                           Drive{"StuntMode", 1, 0, {0, 0, 1, 0.06f}, 0.15f}),
+                         [](const auto& info) { return std::string(info.param.mode == 1 ? "StuntMode" : "Offroad"); });
+
+}  // namespace
+}  // namespace offroad
