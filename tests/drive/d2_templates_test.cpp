@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/register_ads_components.h"
+#include "analytics/register_analytics_components.h"
 #include "camera/register_camera_components.h"
 #include "drive/CarDrowning.h"
 #include "drive/DriveLevelPicker.h"
@@ -43,6 +44,7 @@ class DriveTemplatesTest : public ::testing::Test {
     register_audio_components(r);
     register_camera_components(r);
     register_ads_components(r);
+    register_analytics_components(r);
     register_drive_components(r);
   }
 
