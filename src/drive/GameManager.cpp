@@ -392,6 +392,12 @@ void GameManager::OnPress_RewardedVideo() {
 }
 
 void GameManager::TripleCoins() {
+  if (tripled_) {
+    // One success pays its triple once, however many rewarded ads are watched.
+    log("GG >> triple coins already paid for this level");
+    return;
+  }
+  tripled_ = true;
   const int tripled = 3 * total;
   if (PrefsStore* p = prefs()) p->set_int(keys::Currency, p->get_int(keys::Currency) + tripled);
   level_flow::set_text(TotalBonus, std::to_string(tripled));

@@ -108,7 +108,8 @@ class GameManager : public Component {
   void LoadActiveSceneAsync();
   void LoadMainMenu();
 
-  bool paid_ = false;  // the success has paid its coins (once per scene)
+  bool paid_ = false;     // the success has paid its coins (once per scene)
+  bool tripled_ = false;  // and its triple coins
 };
 
 }  // namespace offroad

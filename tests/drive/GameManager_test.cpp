@@ -52,6 +52,10 @@ TEST_F(GameManagerTest, OffroadSuccessPaysTheObjectivesAndTripleCoinsAddsThreeTi
   engine.time().time_scale = 0;  // the success dialog stops the game; the panel goes on real time
   run(3.1);
   EXPECT_FALSE(cong_panel->active_self());
+
+  manager->OnPress_RewardedVideo();  // a second ad for the same level pays nothing more
+  EXPECT_EQ(prefs->get_int(keys::Currency), 600);
+  EXPECT_EQ(manager->total, 450);
 }
 
 TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedRequest) {
