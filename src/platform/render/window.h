@@ -4,7 +4,23 @@
 // llvmpipe, no X needed), which is how screenshots are taken without a display.
 //
 // The main loop hands every SDL event to handle_event (resizes, F11 / Alt+Enter for
-// fullscreen, the close button) and calls swap() after each engine frame.
+// fullscreen, the close button) and calls swap() after each engine frame:
+//
+//   Window window({.title = "Offroad"});          // check window.ok() / window.error()
+//   Renderer::install(engine, RendererKind::Gl, &window);
+//   Audio::install(engine, AudioKind::Mixer);
+//   FramePacer pacer(60);
+//   double dt = 1.0 / 60;
+//   while (!window.close_requested() && !engine.app().quit_requested()) {
+//     SDL_Event event;
+//     while (SDL_PollEvent(&event)) {
+//       window.handle_event(event);               // resize, fullscreen, close
+//       input.handle_sdl_event(event);            // keys, mouse as touch, gamepads
+//     }
+//     engine.tick(dt);                            // the renderer draws in late_frame
+//     window.swap();                              // waits for the display with vsync
+//     dt = pacer.wait(window.vsync());            // sleeps when nothing else paces
+//   }
 #include <memory>
 #include <string>
 

@@ -101,7 +101,7 @@ TEST_F(FrameTest, SunShadowsComeWithTheMediumAndHighPresets) {
   EXPECT_FALSE(plan.passes[0].shadows);
   build(2);
   EXPECT_TRUE(plan.passes[0].shadows);
-  EXPECT_EQ(plan.shadow_map_size, 2048);
+  EXPECT_EQ(plan.shadow_map_size, QualitySettings::presets()[2].shadow_map_size);
   EXPECT_EQ(plan.passes[0].shadow_casters.size(), 1u);
   EXPECT_GT(plan.sun_direction.y, 0.5f);  // towards the sun, which shines downwards
 }
