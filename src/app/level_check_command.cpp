@@ -7,6 +7,7 @@
 
 #include "app/drive_scene_support.h"
 #include "app/game_app.h"
+#include "camera/CustomCamera.h"
 #include "drive/Autopilot.h"
 #include "drive/GameManager.h"
 #include "drive/ObjectiveHandler.h"
@@ -91,6 +92,7 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
 
   const double limit = result.countdown + 20.0;
   int64_t frames = 0;
+  CustomCamera* camera = engine.find_object_of_type<CustomCamera>();
   while (engine.time().time < limit) {
     engine.tick(1.0 / 60.0);
     if (options.trace && ++frames % 60 == 0) {
@@ -100,13 +102,14 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
         const GameObject* target = objectives->GetCurrentLevelAssociatedTargetObject();
         const Vec3 t = target ? target->transform().position() : Vec3(0);
         std::cerr << fmt::format("t={:6.1f} pos=({:7.1f},{:5.1f},{:7.1f}) v={:5.1f} m/s rpm={:5.0f} gear={} in=({:.2f},{:.2f},{:+.2f}) "
-                                 "grounded={} cp={} target=({:.0f},{:.1f},{:.0f}) active={} trigger={} run={} euler=({:.0f},{:.0f},{:.0f})\n",
+                                 "grounded={} cp={} target=({:.0f},{:.1f},{:.0f}) active={} trigger={} run={} euler=({:.0f},{:.0f},{:.0f}) camera_height={:.2f}\n",
                                  engine.time().time, p.x, p.y, p.z, car->forward_speed(), car->engine_rpm(), car->gear(),
                                  car->input.throttle.value(), car->input.brake.value(), car->input.steer.value(),
                                  car->grounded_wheel_count(), objectives->Progress, t.x, t.y, t.z,
                                  target && target->active_in_hierarchy(),
                                  target && target->get_component<Collider>() && target->get_component<Collider>()->in_world(),
-                                 car->engine_running, car->transform().euler_angles().x, car->transform().euler_angles().y, car->transform().euler_angles().z);
+                                 car->engine_running, car->transform().euler_angles().x, car->transform().euler_angles().y, car->transform().euler_angles().z,
+                                 camera ? camera->TPSHeight : 0.f);
       }
     }
     if (manager->success) {

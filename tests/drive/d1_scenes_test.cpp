@@ -5,6 +5,8 @@
 
 #include "app/drive_scene_support.h"
 #include "app/game_app.h"
+#include "camera/CameraAngleColliderEnter.h"
+#include "camera/CameraAngleColliderExit.h"
 #include "camera/CustomCamera.h"
 #include "drive/Autopilot.h"
 #include "drive/DriveSceneSetup.h"
@@ -106,6 +108,10 @@ TEST_P(GeneratedScenes, HoldTheSpine) {
   EXPECT_NE(engine.find_by_path("VehicleControlsCanvas/GameControls/Gas"), nullptr);
   EXPECT_NE(engine.find_by_path("HUD/EngineOnButton"), nullptr);
   EXPECT_NE(engine.find_by_path("IntroCamera"), nullptr);
+  // Camera height zones come in entry/exit pairs.
+  const auto entries = engine.find_objects_of_type<CameraAngleColliderEnter>(true);
+  EXPECT_FALSE(entries.empty());
+  EXPECT_EQ(entries.size(), engine.find_objects_of_type<CameraAngleColliderExit>(true).size());
   app.shutdown();
   std::filesystem::remove_all(folder);
 }

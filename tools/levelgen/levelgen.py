@@ -730,6 +730,7 @@ class SceneBuild:
             route_children.append(obj("P%d" % k, position=[x, self.height(i, x, z), z], rotation=[0, hd, 0]))
 
             group_children = [obj("CheckPoints", children=cps), obj("Route", children=route_children)]
+            group_children.append(self.camera_zones(i, points, lengths))
             group_children.append(self.route_markers(i, points, lengths))
             if i in self.own:
                 g = self.own[i]
@@ -741,6 +742,18 @@ class SceneBuild:
             self.level_meta.append({"length": length, "slope": slope, "lowest": lowest, "checkpoints": count,
                                     "bonus": sum(bonus[1:])})
         return spawn_points, objective_points, reset_points, groups, all_objectives
+
+    def camera_zones(self, i, points, lengths):
+        """Stretches where the chase camera rides higher (hairpins, crests): an entry trigger
+        that sets the height and an exit trigger that restores the vehicle's own."""
+        children = []
+        for k, (start, end, height) in enumerate(self.levels[i].get("camera_zones", [])):
+            for name, at, comp in (("Zone%dEnter" % k, start, {"type": "CameraAngleColliderEnter", "CameraAngle": height}),
+                                   ("Zone%dExit" % k, end, {"type": "CameraAngleColliderExit"})):
+                x, z, hd = point_at(points, lengths, at)
+                children.append(obj(name, position=[x, self.height(i, x, z), z], rotation=[0, hd, 0], components=[
+                    {"type": "BoxCollider", "is_trigger": True, "size": [20, 8, 3], "center": [0, 4, 0]}, comp]))
+        return obj("CameraZones", children=children)
 
     def route_markers(self, i, points, lengths):
         """Marker poles either side of the road every 40 m, so the track reads from afar."""
