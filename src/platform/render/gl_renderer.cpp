@@ -366,8 +366,10 @@ struct GlRenderer::Impl {
     bind_texture(1, resources.texture(panorama.get()));
     glUniform1f(sky.uniform("u_time"), static_cast<float>(std::chrono::duration<double>(Clock::now() - started).count()));
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen triangle winds the other way from meshes
     glBindVertexArray(sky_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats.draw_calls;
   }

@@ -181,19 +181,19 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+out vec4 v_far;  // the far-plane point in the world, before the divide (linear on screen)
 void main() {
   // One triangle that covers the screen, on the far plane.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  v_ndc = p;
+  v_far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
+in vec4 v_far;
 out vec4 frag;
-uniform mat4 u_inverse_view_projection;
 uniform vec3 u_eye;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
@@ -209,8 +209,7 @@ uniform int u_has_panorama;
 uniform sampler2D u_panorama;
 uniform float u_time;
 void main() {
-  vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-  vec3 d = normalize(far_point.xyz / far_point.w - u_eye);
+  vec3 d = normalize(v_far.xyz / v_far.w - u_eye);
   vec3 c;
   if (u_has_panorama == 1) {
     vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.14159265 + 0.5);

@@ -48,6 +48,12 @@ TEST_F(GlFeatures, DaySnowAndNightSkies) {
   settings.skybox = Material::find("sky_snow");
   Color snow = mean_color(render(), {0, 0, 1, 0.5f});
   EXPECT_GT(day.b, day.r + 0.15f);
+  // Deeper blue towards the top than at the horizon.
+  settings.skybox = Material::find("sky_day");
+  camera->transform().set_euler_angles({0, 0, 0});
+  Picture level = render();
+  Color top = mean_color(level, {0, 0, 1, 0.05f}), horizon = mean_color(level, {0, 0.45f, 1, 0.5f});
+  EXPECT_GT(horizon.r - top.r, 0.1f);
   EXPECT_LT(brightness(night), 0.2f);
   EXPECT_GT(brightness(snow), brightness(day) - 0.05f);
   EXPECT_LT(snow.b - snow.r, day.b - day.r);  // greyer
