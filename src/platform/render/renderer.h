@@ -46,7 +46,8 @@ class Renderer : public System {
 
   // Makes the renderer of that kind, registers it as the engine's Renderer service and
   // adds it to the frame. Gl needs a window; when that fails (no window, no GL 3.3 context)
-  // it logs why and installs the null renderer instead.
+  // it logs why and installs the null renderer instead. The window must outlive the
+  // renderer: uninstall it (or end the engine) before closing the window.
   static Renderer& install(Engine& engine, RendererKind kind, Window* window = nullptr);
   // Takes the renderer out of the frame and the services.
   static void uninstall(Engine& engine);

@@ -36,6 +36,7 @@ struct Drive {
   int level;
   PictureRegion sky;  // where the sky shows between the HUD and the scenery
   float sky_share;
+  friend void PrintTo(const Drive& d, std::ostream* os) { *os << d.scene; }
 };
 
 class DriveSceneFrame : public DriveSceneTest, public ::testing::WithParamInterface<Drive> {};
