@@ -2,6 +2,7 @@
 // viewports, mirrored objects, quality presets and screenshot files.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
 #include "offscreen_fixture.h"
@@ -101,6 +102,7 @@ TEST_F(GlFeatures, ParticlesShowInFrontOfTheCamera) {
   EXPECT_GT(fraction_of(p, {0.45f, 0.45f, 0.55f, 0.55f}, is_near({1, 0.8f, 0.2f}, 0.1f)), 0.5f);
   EXPECT_LT(fraction_of(p, {0, 0, 0.2f, 0.2f}, is_near({1, 0.8f, 0.2f}, 0.1f)), 0.01f);
   EXPECT_EQ(renderer_->last_frame_stats().particles, 60);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlFeatures, UiTextIsDrawnWhereItsRectangleIs) {
@@ -148,6 +150,7 @@ TEST_F(GlFeatures, CameraViewportsDepthOrderAndMirroredObjects) {
   EXPECT_GT(fraction_of(p, {0.85f, 0.1f, 0.9f, 0.15f}, is_near({0, 1, 0}, 0.05f)), 0.5f);
   EXPECT_EQ(camera->render_count(), 1);
   EXPECT_EQ(second->render_count(), 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GlFeatures, ScreenshotsAreFullSizeAtEveryQualityLevel) {

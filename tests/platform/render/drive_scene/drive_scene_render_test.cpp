@@ -3,6 +3,8 @@
 // scene's on-screen controls where the scene puts them.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "camera/CustomCamera.h"
 #include "drive_scene_fixture.h"
 #include "platform/ui/canvas.h"
@@ -46,6 +48,7 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
   ASSERT_TRUE(load(d.scene, d.mode, d.level));
   run(6);  // the camera's 5 s intro is over: the chase camera and the engine-start button
   Picture full = render();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   write_png(::testing::TempDir() + "drive_scene_" + std::to_string(d.mode) + ".png", full);
 
   // Sky in the upper part (between the timer and the horizon), terrain or water below.
