@@ -8,7 +8,7 @@ void Image::register_type(TypeRegistry& registry) {
   registry.add<Image>("Image")
       .base<Graphic>()
       .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("image_type", &Image::type)  // "type" names the component in scene files
       .field("fill_method", &Image::fill_method)
       .field("fill_origin", &Image::fill_origin)
       .field("fill_amount", &Image::fill_amount_)
