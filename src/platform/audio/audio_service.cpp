@@ -44,7 +44,9 @@ void Audio::start(AudioSource& source) {
   v.clip = source.clip;
   v.serial = source.play_serial_;
   double start = static_cast<double>(source.position_) * (source.clip ? source.clip->sample_rate() : 0);
-  if (!backend_start(v, start)) return;
+  // A sound the backend cannot take (every channel busy) is kept without a channel: it
+  // ends on the next frame, so the source does not report playing for ever.
+  if (!backend_start(v, start)) v.channel = -1;
   voices_.push_back(std::move(v));
 }
 

@@ -11,6 +11,10 @@ bool NullAudio::backend_start(Voice& voice, double start_position) {
 }
 
 void NullAudio::backend_update(Voice& voice, const VoiceMix& mix, float real_seconds) {
+  if (voice.channel < 0) {
+    voice.finished = true;
+    return;
+  }
   if (mix.paused || voice.finished || !voice.clip) return;
   double length = static_cast<double>(voice.clip->sample_count());
   if (length <= 0) {

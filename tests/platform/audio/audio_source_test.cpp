@@ -167,5 +167,33 @@ TEST(MixerAudioTest, PlaysThroughTheDeviceAndClipsEndOnTheirOwn) {
   Audio::uninstall(engine);
 }
 
+TEST(MixerAudioTest, ASoundBeyondTheLastFreeChannelEndsInsteadOfHangingOn) {
+  Engine engine;
+  Audio& audio = Audio::install(engine, AudioKind::Mixer);
+  if (audio.kind() != AudioKind::Mixer) GTEST_SKIP() << "no sound device here";
+  LogCapture log;
+  log.set_forward(false);
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i <= MixerAudio::kChannels; ++i) {
+    GameObject& o = engine.create_object("Loop");
+    auto* s = o.add_component<AudioSource>();
+    s->play_on_awake = false;
+    s->loop = true;
+    s->clip = AudioClip::find("tyre_skid");
+    s->Play();
+    sources.push_back(s);
+  }
+  engine.tick(1.0 / 60);
+  EXPECT_TRUE(sources.front()->is_playing());
+  EXPECT_FALSE(sources.back()->is_playing());
+  EXPECT_TRUE(log.contains("all mixer channels are busy"));
+  // A freed channel is used again.
+  sources.front()->Stop();
+  sources.back()->Play();
+  engine.tick(1.0 / 60);
+  EXPECT_TRUE(sources.back()->is_playing());
+  Audio::uninstall(engine);
+}
+
 }  // namespace
 }  // namespace offroad
