@@ -8,7 +8,7 @@
 #include "drive/MobileSteeringWheel.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
-#include "platform/render/quality_settings.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
@@ -162,7 +162,7 @@ void MobileDriveButtons::ChangeCamera() {
 }
 
 void MobileDriveButtons::SetQuality(int index) {
-  if (QualitySettings* quality = engine().services().get<QualitySettings>()) quality->set_level(index);
+  if (Renderer* renderer = engine().services().get<Renderer>()) renderer->quality_settings().set_level(index);
 }
 
 void MobileDriveButtons::SetMobileController(int index) {
