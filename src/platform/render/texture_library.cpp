@@ -71,7 +71,7 @@ float pebbles(float u, float v, int cells, unsigned seed, float density) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       int x = ((cx + dx) % cells + cells) % cells, y = ((cy + dy) % cells + cells) % cells;
-      uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663) ^ (seed * 83492791u);
+      uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ (seed * 83492791u);
       h = (h ^ (h >> 13)) * 1274126177u;
       h ^= h >> 16;
       if ((h & 0xff) / 255.f >= density) continue;
@@ -86,7 +86,7 @@ float pebbles(float u, float v, int cells, unsigned seed, float density) {
 
 float speckle(float u, float v, int cells, unsigned seed, float density) {
   int cx = static_cast<int>(u * cells) % cells, cy = static_cast<int>(v * cells) % cells;
-  uint32_t h = static_cast<uint32_t>(cx * 73856093) ^ static_cast<uint32_t>(cy * 19349663) ^ (seed * 83492791u);
+  uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u ^ (seed * 83492791u);
   h = (h ^ (h >> 13)) * 1274126177u;
   return ((h & 0xffff) / 65535.f) < density ? ((h >> 16) & 0xff) / 255.f : 0.f;
 }

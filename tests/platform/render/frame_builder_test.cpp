@@ -180,7 +180,8 @@ TEST(NullRenderer, CamerasStillRenderAndScreenshotsFailClearly) {
   // A GL renderer without a window falls back to the null one.
   Renderer& fallback = Renderer::install(engine, RendererKind::Gl, nullptr);
   EXPECT_EQ(fallback.kind(), RendererKind::Null);
-  r.set_quality_level(7);
+  fallback.set_quality_level(7);
+  EXPECT_EQ(fallback.quality_level(), 2);
   Renderer::uninstall(engine);
   EXPECT_EQ(engine.services().get<Renderer>(), nullptr);
 }
