@@ -112,8 +112,10 @@ TEST_F(EnvironmentPictures, GreenSnowAndNightLookAsDifferentAsAPlayerSeesThem) {
   EXPECT_LT(luminance(night.ground), luminance(green.ground) * 0.75f)
       << describe(night.ground) << " vs " << describe(green.ground);
 
-  // The night scene after the weather turned: an overcast black sky, dim ground.
-  EXPECT_LT(luminance(rainy.sky), 0.12f) << describe(rainy.sky);
+  // The night scene after the weather turned: an overcast black sky (the rain streaks
+  // across it lighten it a little), dim ground.
+  EXPECT_LT(luminance(rainy.sky), 0.2f) << describe(rainy.sky);
+  EXPECT_LT(luminance(rainy.sky), luminance(green.sky) * 0.25f) << describe(rainy.sky);
   EXPECT_LT(luminance(rainy.ground), luminance(green.ground) * 0.5f) << describe(rainy.ground);
 }
 
