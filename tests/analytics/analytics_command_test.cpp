@@ -63,7 +63,7 @@ TEST_F(AnalyticsCommandTest, ReportsTheLastSessionWithCountsByNameAndTheLastEven
 TEST_F(AnalyticsCommandTest, FiltersByNameServiceAndSession) {
   ASSERT_EQ(run({"analytics", "--data-dir", dir.path().string(), "--name", "level_", "--last", "1"}), 0);
   EXPECT_NE(out.str().find("3 events named like \"*level_*\""), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("Last 1 event:"), std::string::npos);
+  EXPECT_NE(out.str().find("Last 1 event:"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("Open_"), std::string::npos);
 
   out.str("");

@@ -1,34 +1,12 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it at the end.
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <string>
+// This area's tests' temp folders: the shared one, named after the area.
+#include "support/temp_dir.h"
 
 namespace offroad::testing_prefs {
 
-class TempDir {
+class TempDir : public offroad::testing::TempDir {
  public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("offroad-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : offroad::testing::TempDir("offroad-prefs") {}
 };
 
 }  // namespace offroad::testing_prefs
