@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> settings;
   std::string screenshot;
   cli.add_flag("--headless", headless, "Run without a window, renderer or sound (tests, automation)");
-  cli.add_flag("--window", window, "Open the game window even when no display is detected");
+  cli.add_flag("--window", window, "Open the game window even when no display is detected (with --script: a script that takes screenshots)");
   cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
   cli.add_flag("--demo", demo, "Headless: watch the autopilot drive an off-road level to its finish, then exit");
   cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames");
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (!assets_dir.empty()) options.assets_dir = assets_dir;
   options.settings_overrides = settings;
 
-  if (!script.empty()) return run_automation_script(options, script, scene);
+  if (!script.empty()) return window ? run_window_script(options, script, scene) : run_automation_script(options, script, scene);
   if (demo) {
     // The demo drives a level by itself; it plays in a folder of its own so that a
     // player's saved progress is never touched.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/automation/game_app_script.h"
+
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -9,13 +11,10 @@
 
 namespace offroad {
 
-int run_window(GameAppOptions options, const std::string& first_scene, int frames, const std::string& screenshot) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    log_error(fmt::format("The window cannot open: {}", SDL_GetError()));
-    return 1;
-  }
-  // The window's size and mode come from the settings a player can edit.
-  Settings settings;
+namespace {
+
+// The window's size and mode come from the settings a player can edit.
+WindowSettings window_settings_for(const GameAppOptions& options, Settings& settings) {
   settings.merge_file(options.assets_dir.value_or(default_shipped_data_dir()) / "settings.json");
   settings.merge_file(options.data_dir.value_or(default_persistent_data_dir()) / "settings.json");
   WindowSettings window_settings;
@@ -23,13 +22,44 @@ int run_window(GameAppOptions options, const std::string& first_scene, int frame
   window_settings.height = settings.get<int>("window.height", 720);
   window_settings.fullscreen = settings.get<bool>("window.fullscreen", false);
   window_settings.vsync = settings.get<bool>("window.vsync", true);
-  Window window(window_settings);
-  if (!window.ok()) {
-    log_error(fmt::format("The window cannot open: {} (try --headless)", window.error()));
-    SDL_Quit();
-    return 1;
+  return window_settings;
+}
+
+std::unique_ptr<Window> open_window(const WindowSettings& settings) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    log_error(fmt::format("The window cannot open: {}", SDL_GetError()));
+    return nullptr;
   }
-  log(fmt::format("Window {}x{} on {} ({})", window.width(), window.height(), window.video_driver(), window.gl_renderer()));
+  auto window = std::make_unique<Window>(settings);
+  if (!window->ok()) {
+    log_error(fmt::format("The window cannot open: {} (try --headless)", window->error()));
+    SDL_Quit();
+    return nullptr;
+  }
+  log(fmt::format("Window {}x{} on {} ({})", window->width(), window->height(), window->video_driver(),
+                  window->gl_renderer()));
+  return window;
+}
+
+}  // namespace
+
+int run_window_script(GameAppOptions options, const std::string& script, const std::string& first_scene) {
+  Settings settings;
+  std::unique_ptr<Window> window = open_window(window_settings_for(options, settings));
+  if (!window) return 1;
+  options.headless = false;
+  options.window = window.get();
+  int code = run_automation_script(options, script, first_scene);
+  window.reset();
+  SDL_Quit();
+  return code;
+}
+
+int run_window(GameAppOptions options, const std::string& first_scene, int frames, const std::string& screenshot) {
+  Settings settings;
+  std::unique_ptr<Window> window_owner = open_window(window_settings_for(options, settings));
+  if (!window_owner) return 1;
+  Window& window = *window_owner;
 
   int exit_code = 0;
   {
@@ -73,6 +103,7 @@ int run_window(GameAppOptions options, const std::string& first_scene, int frame
     }
     game.shutdown();
   }
+  window_owner.reset();
   SDL_Quit();
   return exit_code;
 }

@@ -12,4 +12,8 @@ namespace offroad {
 int run_window(GameAppOptions options, const std::string& first_scene, int frames = -1,
                const std::string& screenshot = {});
 
+// Runs an automation script in the game window (or SDL's offscreen window when there is no
+// display), so that its screenshot steps take real pictures.
+int run_window_script(GameAppOptions options, const std::string& script, const std::string& first_scene);
+
 }  // namespace offroad

@@ -51,7 +51,7 @@ int run_automation_script(GameAppOptions options, const std::filesystem::path& f
   }
   if (!early.script.steps.empty() && early.script.steps.front().command == ScriptCommand::DataDir)
     options.data_dir = early.script.steps.front().args[0];
-  options.headless = true;
+  if (!options.window) options.headless = true;  // a window run draws, so screenshots work
   // Made before the game, so that log handlers the game adds (the exception log) sit in
   // front of it and are gone before it is.
   LogCapture log;
