@@ -446,7 +446,8 @@ def vehicle_template(name, spec):
     ] + wheels + [
         # child 6: the engine-sound object the level flow switches off and on
         obj("EngineSound", components=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.6,
-                                        "spatial_blend": 1, "play_on_awake": True}]),
+                                        "spatial_blend": 1, "play_on_awake": True},
+                                       {"type": "VehicleEngineSound"}]),
         obj("Arrow", position=[0, body_y + h + ch + 1.4, 0], components=[{"type": "LookAtTarget"}], children=[
             obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[

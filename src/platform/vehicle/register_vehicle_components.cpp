@@ -1,11 +1,14 @@
 #include "platform/vehicle/register_vehicle_components.h"
 
+#include "platform/vehicle/vehicle_engine_sound.h"
+
 #include "platform/core/type_registry.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace offroad {
 
 void register_vehicle_components(TypeRegistry& registry) {
+  register_vehicle_engine_sound(registry);
   registry.add<VehicleController>("VehicleController")
       .field("chassis", &VehicleController::chassis)
       .field("motor", &VehicleController::motor)
