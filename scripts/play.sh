@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 build=${OFFROAD_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOFFROAD_TESTS=OFF -DOFFROAD_BENCH=OFF
+if [[ -f "$build/CMakeCache.txt" ]]; then
+  cmake -S . -B "$build"  # keep the folder's options (the test command may share it)
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOFFROAD_TESTS=OFF -DOFFROAD_BENCH=OFF
+fi
 cmake --build "$build" -j "$(nproc)" --target offroad
 
 args=("$@")
