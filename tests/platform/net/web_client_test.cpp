@@ -19,9 +19,12 @@ using namespace std::chrono_literals;
 
 // A scratch folder with a few files, removed afterwards.
 struct ServedFolder {
-  fs::path root = fs::temp_directory_path() / fmt::format("offroad_net_test_{}", ::getpid());
+  // The served folder and the "outside" one beside it belong to this test process alone
+  // (test cases run as parallel processes).
+  fs::path base = fs::temp_directory_path() / fmt::format("offroad_net_test_{}", ::getpid());
+  fs::path root = base / "served";
   ServedFolder() {
-    fs::remove_all(root);
+    fs::remove_all(base);
     fs::create_directories(root / "docs");
     write("docs/Account.xml", "<r><ADDIDs/></r>");
     std::string picture;
@@ -31,10 +34,7 @@ struct ServedFolder {
     fs::create_directories(root.parent_path() / "offroad_outside");
     std::ofstream(root.parent_path() / "offroad_outside" / "secret.txt") << "secret";
   }
-  ~ServedFolder() {
-    fs::remove_all(root);
-    fs::remove_all(root.parent_path() / "offroad_outside");
-  }
+  ~ServedFolder() { fs::remove_all(base); }
   void write(const std::string& name, const std::string& content) {
     std::ofstream(root / name, std::ios::binary) << content;
   }
@@ -198,6 +198,14 @@ TEST(LocalFileServer, RefusesTraversalOverTheWireAndListensOnLoopbackOnly) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->status, 200);
   EXPECT_EQ(ok->get_header_value("Content-Type"), "application/xml");
+  // The server notes a request after its answer has gone out: give it a moment.
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard lock(seen_mutex);
+      if (!seen.empty() && seen.back() == "GET /docs/Account.xml 200") break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::lock_guard lock(seen_mutex);
   EXPECT_EQ(seen.back(), "GET /docs/Account.xml 200");
   EXPECT_THROW(LocalFileServer({.root = folder.root / "nope"}), std::runtime_error);
