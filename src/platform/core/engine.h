@@ -63,7 +63,8 @@ class Engine {
   void dont_destroy_on_load(GameObject& object);
   Scene& persistent_scene() { return *persistent_; }
 
-  // --- Finding (active objects only unless said) ---
+  // --- Finding (active objects only unless said; a disabled component on an active object
+  // is found, as the common engines do) ---
   GameObject* find(std::string_view name_or_path) const;
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
@@ -75,7 +76,7 @@ class Engine {
     visit_objects([&](GameObject& o) {
       if (!include_inactive && !o.active_in_hierarchy()) return true;
       for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_ && (include_inactive || c->enabled())) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) {
           found = t;
           return false;
         }
