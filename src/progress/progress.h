@@ -6,6 +6,7 @@
 #include "progress/global_scripts.h"
 #include "progress/pref_keys.h"
 #include "progress/progress_prefs.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 

@@ -39,6 +39,7 @@ class Engine {
   const Settings& settings() const { return settings_; }
   Application& app() { return app_; }
   Services& services() { return services_; }
+  const Services& services() const { return services_; }
   MainThreadQueue& main_thread() { return main_thread_; }
 
   // --- Objects ---
