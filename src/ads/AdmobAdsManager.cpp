@@ -120,11 +120,11 @@ void AdmobAdsManager::queue(AdNetwork* network, Handle<AdmobAdsManager> self, st
   });
 }
 
-bool AdmobAdsManager::bound(const void* object) {
-  for (const void* b : bound_)
-    if (b == object) return true;
+bool AdmobAdsManager::bound(uint64_t serial) {
+  for (uint64_t b : bound_)
+    if (b == serial) return true;
   if (bound_.size() > 64) bound_.erase(bound_.begin());  // old objects are long gone
-  bound_.push_back(object);
+  bound_.push_back(serial);
   return false;
 }
 

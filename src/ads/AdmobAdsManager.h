@@ -240,8 +240,8 @@ class AdmobAdsManager : public MediationHandler {
   std::unique_ptr<InterstitialFormat> interstitial_format_, video_format_;
   std::unique_ptr<BannerFormat> small_banner_, adaptive_banner_, smart_banner_, medium_banner_;
   // Ad objects whose handlers are attached (handlers are attached once per object).
-  std::vector<const void*> bound_;
-  bool bound(const void* object);
+  std::vector<uint64_t> bound_;  // by serial: a new object may reuse an old one's address
+  bool bound(uint64_t serial);
   // The rewarded interstitial slot of a tier and its loaded flag (lock held by the caller).
   std::shared_ptr<RewardedInterstitialAd>& rewarded_interstitial_slot(Tier tier);
   static bool& rewarded_interstitial_loaded(Tier tier);

@@ -98,7 +98,7 @@ void AdmobAdsManager::LoadInterstitialFormat(InterstitialFormat& f) {
 
 void AdmobAdsManager::BindInterstitialFormatEvents(InterstitialFormat& f, Tier t) {
   std::shared_ptr<InterstitialAd>& object = f.object(t);
-  if (!object || bound(object.get())) return;
+  if (!object || bound(object->serial())) return;
   AdNetwork* sdk = network();
   Handle<AdmobAdsManager> me = self();
   const bool video = f.video;

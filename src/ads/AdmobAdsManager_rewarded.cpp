@@ -133,6 +133,12 @@ void AdmobAdsManager::RewardedInterstitialLoadCompleted(const std::shared_ptr<Li
     rewarded_interstitial_loaded(t) = true;
   }
   Logging::Log(fmt::format("GG >> Admob:riad:Loaded_{}_ECPM", letter));
+  // The status says so too (on the main thread, where the slots are kept), so that it
+  // never reads "loading" while an ad sits ready.
+  queue(sdk, me, [t](AdmobAdsManager& m) {
+    std::lock_guard lock(rewarded_interstitial_mutex());
+    if (m.rewarded_interstitial_loaded(t) && riAdStatus == AdLoadingStatus::Loading) riAdStatus = AdLoadingStatus::Loaded;
+  });
 }
 
 void AdmobAdsManager::OnRewardedInterstitialFailed(Tier t, const AdError& error) {
@@ -263,7 +269,7 @@ void AdmobAdsManager::LoadRewardedVideo() {
 }
 
 void AdmobAdsManager::BindRewardedEvents(Tier t, const std::shared_ptr<RewardedAd>& ad) {
-  if (!ad || bound(ad.get())) return;
+  if (!ad || bound(ad->serial())) return;
   AdNetwork* sdk = network();
   Handle<AdmobAdsManager> me = self();
   ad->on_loaded.add([sdk, me, t] { queue(sdk, me, [t](AdmobAdsManager& m) { m.OnRewardedLoaded(t); }); });
