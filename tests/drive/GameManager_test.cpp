@@ -2,7 +2,7 @@
 // pause/resume/restart/menu timing and the fail paths.
 #include "drive/GameManager.h"
 
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/Level_failed.h"
