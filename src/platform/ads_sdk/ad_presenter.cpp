@@ -214,7 +214,7 @@ void AdPresenter::update(float real_delta_seconds) {
       if (showing_->rewarded())
         text->set_text(countdown_done_ ? "Reward earned" : fmt::format("Reward in {} s", seconds));
       else
-        text->set_text(countdown_done_ ? "Ad" : fmt::format("Ad - {}", seconds));
+        text->set_text(countdown_done_ ? "Ad" : fmt::format("Ad - close in {} s", seconds));
     }
   }
 

@@ -26,7 +26,7 @@ class Text;
 class AdPresenter {
  public:
   // Canvas units (of the 1920 x 1080 reference screen) per point of a banner size.
-  static constexpr float kUnitsPerPoint = 2.25f;
+  static constexpr float kUnitsPerPoint = 1.75f;
 
   AdPresenter(Engine& engine, AdNetwork& network);
   ~AdPresenter();
