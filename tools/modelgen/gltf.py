@@ -284,7 +284,7 @@ class Document:
         return len(self.views) - 1
 
     def _accessor(self, values, width, component, target, with_bounds=False):
-        fmt = "<" + ("f" if component == 5126 else "I") * (len(values) * width)
+        fmt = "<" + {5126: "f", 5125: "I", 5123: "H"}[component] * (len(values) * width)
         flat = [v for item in values for v in item] if width > 1 else list(values)
         view = self._data(struct.pack(fmt, *flat), target)
         acc = {"bufferView": view, "componentType": component, "count": len(values),
@@ -303,17 +303,26 @@ class Document:
         for material in mesh.order:
             pos, nor, uv, ind = mesh.groups[material]
             # Written mirrored in x with each triangle turned round (see the top).
-            pos = [(round(-p[0], 5), round(p[1], 5), round(p[2], 5)) for p in pos]
-            nor = [(round(-n[0], 5), round(n[1], 5), round(n[2], 5)) for n in nor]
-            uv = [(round(u, 5), round(1 - v, 5)) for u, v in uv]
+            # Corners that agree in place, normal and UV are stored once.
+            unique, pos_out, nor_out, uv_out, remap = {}, [], [], [], []
+            for p, n, t in zip(pos, nor, uv):
+                key = ((round(-p[0], 4), round(p[1], 4), round(p[2], 4)), (round(-n[0], 3), round(n[1], 3), round(n[2], 3)),
+                       (round(t[0], 4), round(1 - t[1], 4)))
+                if key not in unique:
+                    unique[key] = len(pos_out)
+                    pos_out.append(key[0])
+                    nor_out.append(key[1])
+                    uv_out.append(key[2])
+                remap.append(unique[key])
+            pos, nor, uv = pos_out, nor_out, uv_out
             flipped = []
             for i in range(0, len(ind), 3):
-                flipped.extend((ind[i], ind[i + 2], ind[i + 1]))
+                flipped.extend((remap[ind[i]], remap[ind[i + 2]], remap[ind[i + 1]]))
             prims.append({"attributes": {
                 "POSITION": self._accessor(pos, 3, 5126, 34962, with_bounds=True),
                 "NORMAL": self._accessor(nor, 3, 5126, 34962),
                 "TEXCOORD_0": self._accessor(uv, 2, 5126, 34962)},
-                "indices": self._accessor(flipped, 1, 5125, 34963),
+                "indices": self._accessor(flipped, 1, 5123 if len(pos) < 65536 else 5125, 34963),
                 "material": self.material_index[material]})
         self.meshes.append({"name": mesh.name, "primitives": prims})
         self.mesh_index[mesh.name] = len(self.meshes) - 1

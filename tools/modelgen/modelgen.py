@@ -447,6 +447,8 @@ def generate():
     vehicles = json.load(open(VEHICLES))["vehicles"]
     files, stats = {}, {}
     for name, spec in vehicles.items():
+        if spec.get("handmade"):
+            continue  # an artist's file stands in assets/models instead
         model = spec.get("model", model_name(name))
         data, triangles = vehicle_model(name, spec)
         files[os.path.join("assets", "models", model + ".glb")] = data
