@@ -155,5 +155,25 @@ TEST_F(VehicleModels, HeadLightsShineAtNight) {
   EXPECT_GT(bright, 20);
 }
 
+TEST(VehiclePodium, TheFinishPodiumShowsTheDrivenVehiclesModel) {
+  testing::SpineWorld world;
+  register_audio_components(world.engine.registry());
+  SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
+  world.engine.scenes().register_scene("Finish", [&](Scene& scene, std::string& e) {
+    return loader.build_scene(scene, {{"objects", {{{"template", "FinishCelebration_Offroad"}, {"name", "Finish"}}}}}, "finish", e);
+  });
+  ASSERT_TRUE(world.engine.scenes().load_scene_now("Finish"));
+  GameObject* podium = world.engine.find_by_path("Finish/Podium/Podium0_MonsterTruck");
+  ASSERT_NE(podium, nullptr);
+  EXPECT_EQ(podium->find("Model/Body/Shell"), nullptr);  // read when first shown, not before
+  podium->set_active(true);
+  GameObject* shell = podium->find("Model/Body/Shell");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->get_component<MeshRenderer>()->mesh, "monster_truck:Shell");
+  // standing on the podium: the tyres' bottom where the old wheels stood
+  EXPECT_NEAR(podium->find("Model")->transform().local_position().y, 1.2f, 0.01f);
+  EXPECT_NE(podium->find("Model/WheelFL/Rim_0"), nullptr);
+}
+
 }  // namespace
 }  // namespace offroad
