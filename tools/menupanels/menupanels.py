@@ -125,21 +125,19 @@ def light(kind, color, intensity, **extra):
     return c
 
 
-def canvas(sort_order):
-    return {"type": "Canvas", "sort_order": sort_order, "override_sorting": True}
+def coins():
+    return obj("Coins", [rect((1, 1), (330, 84), (-200, -70)), image("rounded_rect", "#00000080")], [
+        obj("Icon", [rect((0, 0.5), (60, 60), (46, 0)), image("coin", "#ffd54a")]),
+        label("Value", (1, 0.5), (230, 80), (-130, 0), "0", 46, "#ffd54a", "MiddleRight", bold=True),
+    ])
 
 
-def title_bar(title, back_clicks, coins=True):
+def title_bar(title, back_clicks):
     kids = [
         button("Back", (0, 0.5), (150, 96), (100, 0), back_clicks, sprite="rounded_rect", color="#ffffff26",
                children=[obj("Arrow", [rect((0.5, 0.5), (60, 60)), image("arrow_left")])]),
         label("Title", (0.5, 0.5), (1100, 110), (0, 0), title, 64, bold=True),
     ]
-    if coins:
-        kids.append(obj("Coins", [rect((1, 0.5), (330, 84), (-200, 0)), image("rounded_rect", "#00000080")], [
-            obj("Icon", [rect((0, 0.5), (60, 60), (46, 0)), image("coin", "#ffd54a")]),
-            label("Value", (1, 0.5), (230, 80), (-130, 0), "0", 46, "#ffd54a", "MiddleRight", bold=True),
-        ]))
     return obj("TopBar", [rect((0, 1), (0, 140), (0, -70), anchor_max=(1, 1)), image("white_square", "#0b1118cc")], kids)
 
 
@@ -150,7 +148,7 @@ def title_bar(title, back_clicks, coins=True):
 def showroom(catalogue):
     cars = catalogue["cars"]
     count = len(cars)
-    specs_path = "./UI/Controls/Specs"
+    specs_path = "./Controls/Specs"
 
     # The stage: a round turntable spot on a dark floor before a backdrop, a key light and
     # three coloured lights, a sparkle ring played each time a vehicle is shown, and the
@@ -272,18 +270,14 @@ def showroom(catalogue):
                   "Finish levels to earn coins, or try this vehicle for one drive with a video.", 32, TEXT),
             button("Close", (0.5, 0), (320, 100), (0, 80), [
                 call("MainMenuHandler.ButtonClip"),
-                call("GameObject.set_active", "./UI/NotEnoughCoins", bool=False),
+                call("GameObject.set_active", "./NotEnoughCoins", bool=False),
                 call("MainMenuHandler.SpawnCar")], label="OK", color=ACCENT, label_size=48),
         ]),
     ], active=False)
 
-    ui = obj("UI", [canvas(20)], [
-        obj("DragArea", [stretch(), image("white_square", "#00000000", raycast=True),
-                         {"type": "EventTrigger", "pointer_down": [call("MainMenuHandler.PointerDown")],
-                          "pointer_up": [call("MainMenuHandler.PointerUP")]}]),
-        controls,
-        not_enough,
-    ])
+    drag_area = obj("DragArea", [stretch(), image("white_square", "#00000000", raycast=True),
+                                 {"type": "EventTrigger", "pointer_down": [call("MainMenuHandler.PointerDown")],
+                                  "pointer_up": [call("MainMenuHandler.PointerUP")]}])
 
     return {
         "comment": "The vehicle showroom (MainMenuHandler.player_sel): the catalogue's vehicles on a lit stage "
@@ -291,12 +285,13 @@ def showroom(catalogue):
                    "and the not-enough-coins panel. Showroom fields of MainMenuHandler point here: "
                    "carSpawnLocation ./Stage/SpawnPoint, spawnParticleEffect ./Stage/SpawnEffect, "
                    "mainMenuCamera ./Stage/ShowroomCamera, showcaseTemplates ./Stage/Vehicles, "
-                   "buyCarButton ./UI/Controls/Actions/Buy, selectCarButton1 ./UI/Controls/Actions/Select, "
-                   "TryCar ./UI/Controls/Actions/Try, NotEnoughCurrencyPanel ./UI/NotEnoughCoins, "
-                   "vehicalSelectionUI ./UI/Controls, btnFlares ./UI/Controls/PickRow/Pick<i>/Flare, "
-                   "coin label ./UI/Controls/TopBar/Coins/Value. Written by tools/menupanels/menupanels.py "
+                   "buyCarButton ./Controls/Actions/Buy, selectCarButton1 ./Controls/Actions/Select, "
+                   "TryCar ./Controls/Actions/Try, NotEnoughCurrencyPanel ./NotEnoughCoins, "
+                   "vehicalSelectionUI ./Controls, btnFlares ./Controls/PickRow/Pick<i>/Flare, "
+                   "coin label ./Coins/Value. The stage is 3D and drawn by its own camera; the menu's "
+                   "backdrop must not cover the screen while this panel is open. Written by tools/menupanels/menupanels.py "
                    "from assets/data/PlayerCars.json.",
-        **obj("MenuShowroom", [{"type": "VehicleSpawner"}], [stage, ui]),
+        **obj("MenuShowroom", [stretch(), {"type": "VehicleSpawner"}], [stage, drag_area, controls, coins(), not_enough]),
     }
 
 
@@ -345,17 +340,17 @@ def environment_selection():
         if i == 2:
             # Choosing the third keeps "SelectedEnvIndex" as the unlocks left it; the page closes
             # here as it does for the other two.
-            clicks.append(call("GameObject.set_active", "./OffroadEnvironments", bool=False))
+            clicks.append(call("GameObject.set_active", "./Env_sel", bool=False))
         kids = [obj("Lock", [stretch(), image("rounded_rect", "#000000b8", raycast=True)], [
             obj("Icon", [rect((0.5, 0.5), (120, 120), (0, 60)), image("lock")])], active=(i != 0))]
         if i > 0:
             kids.append(button("Video", (0.5, 0), (420, 100), (0, -70), [
                 call("MainMenuHandler.ButtonClip"),
-                call("ModeSelection.Watch_VIDEO_UnlockModes2", "./OffroadEnvironments")],
+                call("ModeSelection.Watch_VIDEO_UnlockModes2", "./Env_sel")],
                 label="UNLOCK: WATCH VIDEO", color="#e07b1a", icon="play", label_size=30, active=False))
         entries.append(big_choice(name, -580 + 580 * i, title, subtitle, colour, clicks, children=kids))
-    offroad_root = "./OffroadEnvironments"
-    offroad = obj("OffroadEnvironments", [
+    offroad_root = "./Env_sel"
+    offroad = obj("Env_sel", [
         stretch(), image("white_square", "#0a1018f2", raycast=True),
         {"type": "ModeSelection",
          "Modes": ["%s/Environments/%s" % (offroad_root, e[0]) for e in environments],
@@ -364,7 +359,7 @@ def environment_selection():
         title_bar("SELECT ENVIRONMENT", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.envBack", int=0)]),
         obj("Environments", [stretch()], entries),
     ], active=False)
-    stunt = obj("StuntEnvironment", [stretch(), image("white_square", "#0a1018f2", raycast=True)], [
+    stunt = obj("Env_Sel2", [stretch(), image("white_square", "#0a1018f2", raycast=True)], [
         title_bar("SELECT ENVIRONMENT", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.envBack", int=1)]),
         obj("Environments", [stretch()], [
             big_choice("Green", 0, "STUNT PARK", "Ramps on the green hills", "#c9572c",
@@ -372,8 +367,8 @@ def environment_selection():
         ]),
     ], active=False)
     return {
-        "comment": "Environment selection: OffroadEnvironments is MainMenuHandler.Env_sel (mode 2: green, snow "
-                   "and a third opened by videos, with ModeSelection's locks), StuntEnvironment is "
+        "comment": "Environment selection: Env_sel is MainMenuHandler.Env_sel (mode 2: green, snow "
+                   "and a third opened by videos, with ModeSelection's locks), Env_Sel2 is "
                    "MainMenuHandler.Env_Sel2 (mode 1: its one environment). The root stays active; the menu "
                    "switches the two pages. Written by tools/menupanels/menupanels.py.",
         **obj("MenuEnvironmentSelection", [stretch()], [offroad, stunt]),
@@ -452,6 +447,7 @@ def level_selection():
              "ActiveSlideScale": 1, "InactiveSlideScale": 0.85, "SlideTransition": 0.2},
             {"type": "shop"}], [
             title_bar("SELECT LEVEL", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.level_back")]),
+            coins(),
             slider,
             buttons,
         ]),
