@@ -394,13 +394,16 @@ def level_selection():
                 {"type": "Button", "on_click": [call("MainMenuHandler.ButtonClip"),
                                                 call("MainMenuHandler.SelectLevel", int=level),
                                                 call("MainMenuHandler.SelectCarAndGo")]}], [
-                obj("Flare", [rect((0.5, 0.5), (300, 280)), image("rounded_rect_outline", ACCENT)], active=False),
+                # As the page first stands (and stays for the night mode, which keeps no progress
+                # of its own here): the first level open and highlighted.
+                obj("Flare", [rect((0.5, 0.5), (300, 280)), image("rounded_rect_outline", ACCENT)],
+                    active=(level == 0)),
                 label("Number", (0.5, 0.5), (260, 150), (0, 25), str(level + 1), 110, TEXT, bold=True),
                 label("Caption", (0.5, 0), (260, 50), (0, 40), "LEVEL", 30, MUTED),
                 obj("Lock", [stretch(), image("rounded_rect", "#000000c0", raycast=True)], [
-                    obj("Icon", [rect((0.5, 0.5), (110, 110), (0, 10)), image("lock")])]),
+                    obj("Icon", [rect((0.5, 0.5), (110, 110), (0, 10)), image("lock")])], active=(level != 0)),
                 obj("Badge", [rect((1, 1), (60, 60), (-30, -30)), image("circle", "#b23b3b")], [
-                    obj("Icon", [rect((0.5, 0.5), (36, 36)), image("lock")])]),
+                    obj("Icon", [rect((0.5, 0.5), (36, 36)), image("lock")])], active=(level != 0)),
             ]))
         slides.append(obj("Slide%d" % s, [rect((0, 0.5), (slide_width, slide_height),
                                                 (slide_width / 2 + s * slide_width, 0))], buttons))
