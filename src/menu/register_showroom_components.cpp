@@ -5,6 +5,8 @@
 #include "menu/ModeSelection.h"
 #include "menu/PlayerCarsSpecUI.h"
 #include "menu/SliderMenu.h"
+#include "menu/VehicleSpawner.h"
+#include "menu/shop.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_rect.h"
@@ -20,6 +22,7 @@ void register_showroom_components(TypeRegistry& registry) {
       .operation_fn<std::string>("PositiveCarIndex", [](Spec& s, std::string i) { s.PositiveCarIndexButton(i); })
       .operation_fn("NegativeCarIndex", [](Spec& s) { s.NegativeCarIndex(); });
 
+  registry.add<VehicleSpawner>("VehicleSpawner");
 
   using Cam = CameraMotionControls;
   registry.add<Cam>("CameraMotionControls")
@@ -82,6 +85,7 @@ void register_showroom_components(TypeRegistry& registry) {
       .operation("PreviousButton", &Slider::PreviousButton)
       .operation("RefreshLevelLocks", &Slider::RefreshLevelLocks);
 
+  registry.add<shop>("shop");
 }
 
 }  // namespace offroad

@@ -149,6 +149,7 @@ TEST_F(LevelPage, PagingStopsAtTheEndsAndSnapsToASlide) {
   EXPECT_NEAR(bar->value(), 1.f, 1e-3);
   s->NextButton();  // the last page
   EXPECT_FLOAT_EQ(s->k, 1);
+  engine.run_frames(2);
 
   // Let go between two slides: the magnet settles on the nearer one.
   bar->set_value(0.3f);

@@ -224,7 +224,7 @@ TEST_F(Showroom, SelectingStoresTheVehicleForTheNextDrive) {
   page_to(4);
   STEP(play->click(path("Controls/Actions/Buy")));
   STEP(play->click(path("Controls/Actions/Select")));
-  STEP(play->expect_event("game", "GA_Selected_Vehicle_5"));
+  STEP(play->expect_log("GG >> Analytics: Selected_Vehicle_5"));
   STEP(play->call("", "MainMenuHandler.SelectCar"));
   EXPECT_EQ(prefs().get_int(keys::SelectedPlayerCarIndex), 4);
   EXPECT_TRUE(log.contains("carIndex :4"));

@@ -7,8 +7,9 @@
                                                    video unlocks) and the stunt mode's one
     assets/templates/MenuLevelSelection.json       the level slider with its locks and highlights
 
-The showroom follows the vehicle catalogue (assets/data/PlayerCars.json): one showcase template,
-one specification panel and one direct-pick button per vehicle, in catalogue order.
+The showroom follows the vehicle catalogue (assets/data/PlayerCars.json): one specification
+panel and one direct-pick button per vehicle, in catalogue order. The vehicles themselves are
+the drive scenes' templates, copied in by the menu when it wakes.
 
     python3 tools/menupanels/menupanels.py          writes the templates
     python3 tools/menupanels/menupanels.py --check  fails when a committed template is not current
@@ -152,7 +153,7 @@ def showroom(catalogue):
 
     # The stage: a round turntable spot on a dark floor before a backdrop, a key light and
     # three coloured lights, a sparkle ring played each time a vehicle is shown, and the
-    # orbit camera. The showcase templates wait inactive under Vehicles.
+    # orbit camera.
     backdrop = []
     for i, angle in enumerate(range(-75, 76, 25)):
         a = math.radians(angle)
@@ -188,8 +189,6 @@ def showroom(catalogue):
              "clear_flags": "SolidColor", "background_color": [0.05, 0.07, 0.1, 1]},
             {"type": "CameraMotionControls", "target": "./Stage/CameraTarget", "zAxisDistance": 4.6,
              "rotationLimit": [5, 80]}], position=(0, 1.5, 5)),
-        obj("Vehicles", children=[obj(name, template=name, active=False)
-                                  for name in dict.fromkeys(c["playerCarShowcase"] for c in cars)]),
     ])
 
     def spec_panel(i, car):
@@ -284,7 +283,7 @@ def showroom(catalogue):
                    "with their specification panels, the buy / try / select buttons, paging, the direct-pick row "
                    "and the not-enough-coins panel. Showroom fields of MainMenuHandler point here: "
                    "carSpawnLocation ./Stage/SpawnPoint, spawnParticleEffect ./Stage/SpawnEffect, "
-                   "mainMenuCamera ./Stage/ShowroomCamera, showcaseTemplates ./Stage/Vehicles, "
+                   "mainMenuCamera ./Stage/ShowroomCamera, "
                    "buyCarButton ./Controls/Actions/Buy, selectCarButton1 ./Controls/Actions/Select, "
                    "TryCar ./Controls/Actions/Try, NotEnoughCurrencyPanel ./NotEnoughCoins, "
                    "vehicalSelectionUI ./Controls, btnFlares ./Controls/PickRow/Pick<i>/Flare, "
