@@ -271,7 +271,7 @@ def main_menu_scene():
         "Menus": menus,
         "currency1": "Canvas/Coins/Value", "currency2": "Canvas/player_sel/Coins/Value", "currency3": "Canvas/level_sel/Coins/Value",
         # The showroom's parts (MenuShowroom).
-        "carSpawnLocation": "Canvas/player_sel/Stage/SpawnPoint",
+        "carSpawnLocation": "Canvas/player_sel/Stage/Turntable/SpawnPoint",
         "spawnParticleEffect": "Canvas/player_sel/Stage/SpawnEffect",
         "mainMenuCamera": "Canvas/player_sel/Stage/ShowroomCamera",
         "buyCarButton": "Canvas/player_sel/Controls/Actions/Buy",

@@ -127,9 +127,10 @@ def light(kind, color, intensity, **extra):
 
 
 def coins():
-    return obj("Coins", [rect((1, 1), (330, 84), (-200, -70)), image("rounded_rect", "#00000080")], [
-        obj("Icon", [rect((0, 0.5), (60, 60), (46, 0)), image("coin", "#ffd54a")]),
-        label("Value", (1, 0.5), (230, 80), (-130, 0), "0", 46, "#ffd54a", "MiddleRight", bold=True),
+    # In the place and look of the menu's own coin label, which stays on screen over the pages.
+    return obj("Coins", [rect((1, 1), (300, 90), (-190, -90)), image("rounded_rect", "#00000090")], [
+        obj("Icon", [rect((0, 0.5), (64, 64), (48, 0)), image("coin", ACCENT)]),
+        obj("Value", [rect((0, 0), (-90, 0), (40, 0), anchor_max=(1, 1)), text("0", 46, TEXT, "MiddleCenter", bold=True)]),
     ])
 
 
@@ -165,22 +166,25 @@ def showroom(catalogue):
                             scale=(6.2, 0.08, 0.05)))
     stage = obj("Stage", position=(0, 0, 0), children=[
         obj("Floor", [mesh("plane", "#2b3139", texture="concrete", glossiness=0.35, tiling=[6, 6])], scale=(6, 1, 6)),
-        obj("Turntable", [mesh("cylinder", "#3c4450", texture="metal", glossiness=0.6)], position=(0, 0.04, 0),
-            scale=(7.2, 0.04, 7.2)),
-        obj("TurntableRing", [mesh("cylinder", ACCENT, shader="unlit")], position=(0, 0.03, 0), scale=(7.5, 0.03, 7.5)),
+        obj("Spot", [mesh("cylinder", "#3c4450", texture="metal", glossiness=0.6)], position=(0, 0.03, 0),
+            scale=(3.8, 0.03, 3.8)),
+        obj("SpotRing", [mesh("cylinder", ACCENT, shader="unlit")], position=(0, 0.02, 0), scale=(4.0, 0.02, 4.0)),
         obj("Backdrop", children=backdrop),
         obj("KeyLight", [light("Directional", "#fff4e0", 1.1, shadows=True)], rotation=(50, -35, 0)),
         obj("WarmLight", [light("Point", "#ffb36b", 2.2, range=14)], position=(-5, 4.5, 4)),
         obj("CoolLight", [light("Point", "#7fb4ff", 2.0, range=14)], position=(5, 4.5, -4)),
         obj("TopLight", [light("Spot", "#ffffff", 3.0, range=14, spot_angle=70)], position=(0, 8, 0), rotation=(90, 0, 0)),
-        obj("SpawnPoint", position=(0, 0.08, 0), rotation=(0, 0, 0)),
-        obj("CameraTarget", position=(0, 1.1, 0)),
+        # The vehicles stand on the spot at half size, so that the orbit camera's distances
+        # (4.6 m, 3.7 m while the screen is held) frame the largest one whole.
+        obj("Turntable", children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0),
+            scale=(0.5, 0.5, 0.5)),
+        obj("CameraTarget", position=(0, 0.55, 0)),
         obj("SpawnEffect", [{
             "type": "ParticleSystem", "play_on_awake": False, "looping": False, "duration": 1.2,
-            "start_lifetime": [0.7, 1.3], "start_speed": [1.5, 3.5], "start_size": [0.12, 0.3],
+            "start_lifetime": [0.7, 1.3], "start_speed": [1.0, 2.5], "start_size": [0.06, 0.16],
             "start_color": [1, 0.8, 0.3, 1], "random_colors": [[1, 0.85, 0.35, 1], [1, 1, 1, 1], [1, 0.6, 0.2, 1]],
             "gravity_modifier": -0.15, "drag": 0.6, "max_particles": 200, "world_space": True,
-            "emission_rate": 0, "bursts": [[0, 120]], "shape": "Circle", "shape_radius": 3.4,
+            "emission_rate": 0, "bursts": [[0, 120]], "shape": "Circle", "shape_radius": 1.8,
             "color_over_lifetime": [[1, 1, 1, 1], [1, 1, 1, 0.8], [1, 1, 1, 0]],
             "size_over_lifetime": [1, 0.8, 0.2], "texture": "particle_spark", "additive": True}],
             position=(0, 0.1, 0), rotation=(-90, 0, 0)),
@@ -188,7 +192,7 @@ def showroom(catalogue):
             {"type": "Camera", "field_of_view": 55, "near_clip_plane": 0.1, "far_clip_plane": 200, "depth": 5,
              "clear_flags": "SolidColor", "background_color": [0.05, 0.07, 0.1, 1]},
             {"type": "CameraMotionControls", "target": "./Stage/CameraTarget", "zAxisDistance": 4.6,
-             "rotationLimit": [5, 80]}], position=(0, 1.5, 5)),
+             "rotationLimit": [12, 70], "startRotation": 150}], position=(0, 1.5, 5)),
     ])
 
     def spec_panel(i, car):
@@ -234,11 +238,11 @@ def showroom(catalogue):
 
     controls = obj("Controls", [stretch()], [
         title_bar("SELECT VEHICLE", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.player_back")]),
-        button("Previous", (0, 0.5), (120, 160), (90, 60), [
+        button("Previous", (0, 0), (120, 120), (110, 80), [
             call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.NegativeCarIndex"),
             call("PlayerCarsSpecUI.NegativeCarIndex", specs_path)], color="#ffffff1f",
             children=[obj("Arrow", [rect((0.5, 0.5), (80, 80)), image("arrow_left")])]),
-        button("Next", (1, 0.5), (120, 160), (-90, 60), [
+        button("Next", (1, 0), (120, 120), (-110, 80), [
             call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.PositiveCarIndex"),
             call("PlayerCarsSpecUI.PositiveCarIndex", specs_path)], color="#ffffff1f",
             children=[obj("Arrow", [rect((0.5, 0.5), (80, 80)), image("arrow_right")])]),
@@ -282,7 +286,7 @@ def showroom(catalogue):
         "comment": "The vehicle showroom (MainMenuHandler.player_sel): the catalogue's vehicles on a lit stage "
                    "with their specification panels, the buy / try / select buttons, paging, the direct-pick row "
                    "and the not-enough-coins panel. Showroom fields of MainMenuHandler point here: "
-                   "carSpawnLocation ./Stage/SpawnPoint, spawnParticleEffect ./Stage/SpawnEffect, "
+                   "carSpawnLocation ./Stage/Turntable/SpawnPoint, spawnParticleEffect ./Stage/SpawnEffect, "
                    "mainMenuCamera ./Stage/ShowroomCamera, "
                    "buyCarButton ./Controls/Actions/Buy, selectCarButton1 ./Controls/Actions/Select, "
                    "TryCar ./Controls/Actions/Try, NotEnoughCurrencyPanel ./NotEnoughCoins, "
