@@ -19,6 +19,6 @@ echo
 echo "Package: $package ($(du -h "$package" | cut -f1))"
 dpkg-deb --info "$package" | sed -n '/Package:/,$p'
 echo "Files:"
-dpkg-deb --contents "$package" | awk '{print $6}' | grep -v '/$'
+dpkg-deb --contents "$package" | sed -E 's/^([^ ]+ +){5}//' | grep -v '/$'
 echo
 echo "Install it with: sudo apt-get install ./$package"
