@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "d1_fixture.h"
+#include "drive_scene_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/scene_io/scene_file.h"
@@ -69,7 +69,7 @@ class VehicleModels : public ::testing::Test {
 
   // The vehicle on its own in a lit scene before a plain background, from `view`.
   Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false) {
-    testing_d1::SpineWorld world;
+    testing::SpineWorld world;
     register_audio_components(world.engine.registry());
     SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
     nlohmann::json objects = nlohmann::json::array({
@@ -153,6 +153,26 @@ TEST_F(VehicleModels, HeadLightsShineAtNight) {
     for (int x = 0; x < night.width; ++x)
       if (night.at(x, y)[0] > 230 && night.at(x, y)[1] > 220) ++bright;
   EXPECT_GT(bright, 20);
+}
+
+TEST(VehiclePodium, TheFinishPodiumShowsTheDrivenVehiclesModel) {
+  testing::SpineWorld world;
+  register_audio_components(world.engine.registry());
+  SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
+  world.engine.scenes().register_scene("Finish", [&](Scene& scene, std::string& e) {
+    return loader.build_scene(scene, {{"objects", {{{"template", "FinishCelebration_Offroad"}, {"name", "Finish"}}}}}, "finish", e);
+  });
+  ASSERT_TRUE(world.engine.scenes().load_scene_now("Finish"));
+  GameObject* podium = world.engine.find_by_path("Finish/Podium/Podium0_MonsterTruck");
+  ASSERT_NE(podium, nullptr);
+  EXPECT_EQ(podium->find("Model/Body/Shell"), nullptr);  // read when first shown, not before
+  podium->set_active(true);
+  GameObject* shell = podium->find("Model/Body/Shell");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->get_component<MeshRenderer>()->mesh, "monster_truck:Shell");
+  // standing on the podium: the tyres' bottom where the old wheels stood
+  EXPECT_NEAR(podium->find("Model")->transform().local_position().y, 1.2f, 0.01f);
+  EXPECT_NE(podium->find("Model/WheelFL/Rim_0"), nullptr);
 }
 
 }  // namespace
