@@ -68,7 +68,8 @@ class VehicleModels : public ::testing::Test {
   }
 
   // The vehicle on its own in a lit scene before a plain background, from `view`.
-  Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false) {
+  Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false,
+               const std::function<void(GameObject&)>& dress = {}) {
     testing::SpineWorld world;
     register_audio_components(world.engine.registry());
     SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
@@ -90,6 +91,7 @@ class VehicleModels : public ::testing::Test {
       return loader.build_scene(scene, {{"objects", objects}}, "vehicle pictures", e);
     });
     EXPECT_TRUE(world.engine.scenes().load_scene_now("Showroom"));
+    if (GameObject* car = world.engine.find("Vehicle"); car && dress) dress(*car);
     GameObject& eye = world.engine.create_object("Eye");
     eye.transform().set_position(view.eye);
     eye.transform().set_rotation(quat_look_rotation(glm::normalize(view.target - view.eye)));
@@ -141,6 +143,36 @@ TEST_F(VehicleModels, DifferentVehiclesHaveDifferentOutlines) {
   EXPECT_LT(overlap(pickup, coupe), 0.85f);
   // and a vehicle against itself is the same outline (the measure is fair)
   EXPECT_GT(overlap(jeep, outline_of(shoot("Jeep Blue", kSide))), 0.99f);
+}
+
+TEST_F(VehicleModels, TheBodyTakesANewPaintAndADecalOnItsSides) {
+  // What the garage does: the body's "Paint" material, on this vehicle only.
+  auto repaint = [](const Color& paint, TexturePtr decal) {
+    return [paint, decal](GameObject& car) {
+      auto* shell = car.find("Body/Shell")->get_component<MeshRenderer>();
+      for (size_t i = 0; i < shell->material_count(); ++i) {
+        if (shell->shared_materials()[i]->name() != "Paint") continue;
+        Material* m = shell->material(i);
+        m->set_color(paint);
+        if (decal) {
+          m->set_texture("_Decal", decal);
+          m->set_color("_DecalColor", {1, 1, 1, 1});
+        }
+      }
+    };
+  };
+  const Color red{0.8f, 0.1f, 0.1f, 1};
+  Picture plain = shoot("Jeep Yellow", kSide, false, false, repaint(red, nullptr));
+  Picture decal = shoot("Jeep Yellow", kSide, false, false, repaint(red, Texture::find("checker")));
+  ASSERT_FALSE(plain.empty());
+  // the door below the windows, in the middle of the picture
+  Color door = mean_color(plain, {0.45f, 0.55f, 0.55f, 0.62f});
+  EXPECT_GT(door.r, door.g + 0.2f) << "the body is not red";
+  size_t changed_pixels = 0;
+  for (int y = kHeight * 55 / 100; y < kHeight * 62 / 100; ++y)
+    for (int x = kWidth * 35 / 100; x < kWidth * 65 / 100; ++x)
+      changed_pixels += std::abs(plain.at(x, y)[1] - decal.at(x, y)[1]) > 40;
+  EXPECT_GT(changed_pixels, 200u) << "the decal does not show on the side";
 }
 
 TEST_F(VehicleModels, HeadLightsShineAtNight) {
