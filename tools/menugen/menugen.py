@@ -165,7 +165,7 @@ def splash_scene():
         "objects": [
             obj("MyLog", components=[{"type": "SurviveSceneLoads"}, {"type": "MyLog"}]),
             obj("Analytics", components=[{"type": "SurviveSceneLoads"}, {"type": "CustomAnalytics"}, {"type": "AnalyticsBootstrap"}]),
-            obj("AdsManager", components=[{"type": "SurviveSceneLoads"}],
+            obj("AdsManager", components=[{"type": "SurviveSceneLoads"}, {"type": "AdmobAdsManager"}],
                 comment="The ad manager: it lives for the whole run and is started by the consent (initAdmob)."),
             obj("PromoConfigReader", components=[{"type": "PromoConfigReader"}]),
             obj("SplashController", components=[
