@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -234,6 +236,7 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
       } else if (a[0] == "float") {
         double v = 0;
         if (!parse_number(a[2], v)) return fmt::format("'{}' is not a number", a[2]);
+        if (std::fabs(v) > std::numeric_limits<float>::max()) return fmt::format("'{}' is out of a float's range", a[2]);
       } else if (a[0] != "string") {
         return fmt::format("'{}' is not int, float or string", a[0]);
       }
@@ -280,6 +283,8 @@ std::string_view command_name(ScriptCommand command) {
 ScriptParseResult parse_script(std::string_view text, const ScriptParseOptions& options, std::string name) {
   ScriptParseResult result;
   result.script.name = std::move(name);
+  // Editors on some systems start a UTF-8 file with a byte order mark; it is no command.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int line_number = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -323,6 +328,13 @@ ScriptParseResult parse_script(std::string_view text, const ScriptParseOptions& 
 }
 
 ScriptParseResult parse_script_file(const std::string& path, const ScriptParseOptions& options) {
+  std::error_code status_error;
+  if (std::filesystem::is_directory(path, status_error)) {
+    ScriptParseResult r;
+    r.script.name = path;
+    r.errors.push_back({0, fmt::format("{}: is a folder, not a script", path)});
+    return r;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ScriptParseResult r;
