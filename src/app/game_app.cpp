@@ -44,6 +44,8 @@ void GameApp::load_settings() {
   Application& app = engine_->app();
   Settings& settings = engine_->settings();
   settings.merge_file(app.shipped_data_path / "settings.json");
+  if (auto config = options_.config_dir.value_or(default_config_dir()); !config.empty())
+    settings.merge_file(config / "settings.json");
   settings.merge_file(app.persistent_data_path / "settings.json");
   for (const auto& assignment : options_.settings_overrides)
     if (!settings.set_from_assignment(assignment))

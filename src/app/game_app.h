@@ -22,6 +22,7 @@ struct GameAppOptions {
   bool headless = true;                       // null renderer and audio, no window
   std::optional<std::filesystem::path> data_dir;    // default: the persistent data folder
   std::optional<std::filesystem::path> assets_dir;  // default: the shipped assets
+  std::optional<std::filesystem::path> config_dir;  // default: $XDG_CONFIG_HOME/offroad
   std::vector<std::string> settings_overrides;      // "key=value" from the command line
   bool quiet_console = false;
   Window* window = nullptr;  // the game window when not headless (owned by the caller)

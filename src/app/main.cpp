@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/config_command.h"
 #include "app/level_check_command.h"
+#include "app/paths_command.h"
 #include "app/prefs_command.h"
 #include "app/window_run.h"
 #include "platform/core/paths.h"
@@ -18,7 +19,7 @@
 int main(int argc, char** argv) try {
   using namespace offroad;
   CLI::App cli{"offroad: an off-road driving game"};
-  cli.set_version_flag("--version", std::string(application_version()));
+  cli.set_version_flag("--version", fmt::format("offroad {} (commit {})", application_version(), application_commit()));
 
   bool headless = false;
   bool window = false;
@@ -38,7 +39,7 @@ int main(int argc, char** argv) try {
   cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames")->check(CLI::Range(0, 2147483647));
   cli.add_option("--scene", scene, "Start on this scene instead of the first one");
   cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
-  cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: the build's assets/)");
+  cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: found from the executable's place)");
   cli.add_option("--script", script, kScriptOptionHelp);
   cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
   cli.add_option("--screenshot", screenshot, "Window: write a PNG of the last frame (with --frames) and exit");
@@ -48,6 +49,7 @@ int main(int argc, char** argv) try {
   add_config_command(cli, exit_code);
   add_analytics_command(cli, exit_code);
   add_levelcheck_command(cli, exit_code);
+  add_paths_command(cli, exit_code);
 
   CLI11_PARSE(cli, argc, argv);
   if (!cli.get_subcommands().empty()) return exit_code;
