@@ -50,6 +50,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-event", ScriptCommand::ExpectEvent, 2, 2, "expect-event game|app NAME"},
     {"expect-log", ScriptCommand::ExpectLog, 1, 1, "expect-log TEXT"},
     {"screenshot", ScriptCommand::Screenshot, 1, 1, "screenshot FILE"},
+    {"echo", ScriptCommand::Echo, 1, 1, "echo TEXT"},
 };
 
 // A line's words, or why it cannot be split.
@@ -265,7 +266,8 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
     case ScriptCommand::Call: return shape_call(a, options);
     default:
       for (const auto& arg : a)
-        if (arg.empty() && step.command != ScriptCommand::ExpectText) return "an argument is empty";
+        if (arg.empty() && step.command != ScriptCommand::ExpectText && step.command != ScriptCommand::Echo)
+          return "an argument is empty";
       return {};
   }
 }

@@ -21,7 +21,7 @@ class TypeRegistry;
 enum class ScriptCommand {
   DataDir, SetPref, LoadScene, Wait, Frames, WaitForPref, WaitForActive, WaitForScene,
   Click, Press, Release, Call, KeyDown, KeyUp, Autopilot,
-  ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot,
+  ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot, Echo,
 };
 
 struct ScriptStep {
