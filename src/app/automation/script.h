@@ -21,7 +21,8 @@ class TypeRegistry;
 enum class ScriptCommand {
   DataDir, SetPref, LoadScene, Wait, Frames, WaitForPref, WaitForActive, WaitForScene,
   Click, Press, Release, Call, KeyDown, KeyUp, Autopilot,
-  ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot, Echo,
+  ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot,
+  ExpectNoLog, Echo,
 };
 
 struct ScriptStep {
