@@ -452,7 +452,7 @@ StepResult ScriptDriver::run(const ScriptStep& step) {
     case ScriptCommand::ExpectNoLog: return expect_no_log(a[0]);
     case ScriptCommand::Echo:
       // Printed at once: a harness watching the output learns that every step before it is done.
-      log(a[0]);
+      offroad::log(a[0]);
       std::fflush(stdout);
       return StepResult::pass();
     case ScriptCommand::Screenshot: return screenshot(a[0]);
