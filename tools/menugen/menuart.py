@@ -2,6 +2,7 @@
 
 splash_company.png  the studio's emblem: a mountain badge with a tyre-track ring and its name
 splash_title.png    the game's title picture: sunset hills, a jeep on the ridge, "OFFROAD"
+menu_logo.png       the title lettering alone, for the menu
 menu_background.png the menu's backdrop: mountains, forest and a dirt track into the valley
 """
 import math
@@ -292,7 +293,16 @@ def menu_background():
     return cv.png()
 
 
+def logo():
+    """The title lettering alone, on a transparent background, for the menu."""
+    cv = Canvas(1024, 300)
+    cv.text("OFFROAD", 512, 110, 22, hexc("#ffd54a"), outline=hexc("#5a2a12"), shadow=(0, 0, 0, 0.45))
+    cv.text("HILL DRIVE", 512, 235, 9, hexc("#fff4df"), outline=hexc("#3a2a1a"), shadow=(0, 0, 0, 0.5))
+    return cv.png()
+
+
 PICTURES = {
+    "menu_logo.png": logo,
     "splash_company.png": company,
     "splash_title.png": title,
     "menu_background.png": menu_background,

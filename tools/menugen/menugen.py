@@ -4,7 +4,7 @@
   assets/scenes/Splash.json     consent panel, company and title images, the run's start-up objects
   assets/scenes/MainMenu.json   the main menu's panels, overlays and loading screen
   assets/scenes/Loading.json    a transition scene with a 10 s loading bar that opens the menu
-  assets/textures/splash_company.png, splash_title.png, menu_background.png  (menuart.py)
+  assets/textures/splash_company.png, splash_title.png, menu_logo.png, menu_background.png  (menuart.py)
 
 The menu's panel templates (assets/templates/Menu*.json) belong to the showroom, selection,
 daily-reward and settings screens: this tool writes a working stand-in of one only when the
@@ -201,7 +201,7 @@ def loading_scene():
 
 def main_menu_panel():
     return obj("Mainmenu", components=[full_rect()], children=[
-        obj("Logo", components=[rect((0.5, 1), (900, 450), (0, -250)), image("splash_title", "#ffffff", raycast=False, preserve_aspect=True)]),
+        obj("Logo", components=[rect((0.5, 1), (1100, 322), (0, -215)), image("menu_logo", "#ffffff", raycast=False, preserve_aspect=True)]),
         button("Play", "PLAY", (0.5, 0.5), (520, 160), (0, -150), [call("MainMenuHandler.play")], caption_size=72, icon="play"),
         icon_button("Settings", "gear", (0, 0.5), (130, 130), (120, 200),
                     [call("GameObject.set_active", "Canvas/Settings", bool=True)], caption="SETTINGS"),
