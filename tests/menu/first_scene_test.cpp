@@ -11,17 +11,9 @@
 namespace offroad::testing {
 namespace {
 
-// Stands in for the ad manager's start: records that the consent started it.
-struct RecordingAdManager : Component {
-  int started = 0;
-  void initAdmob() { ++started; }
-};
-
 class FirstScene : public MenuTest {
  protected:
-  explicit FirstScene(std::vector<std::string> settings = {}) : MenuTest(std::move(settings)) {
-    engine().registry().add<RecordingAdManager>("RecordingAdManager").operation("initAdmob", &RecordingAdManager::initAdmob);
-  }
+  explicit FirstScene(std::vector<std::string> settings = {}) : MenuTest(std::move(settings)) {}
   std::string splash_sprite() { return at("Canvas/SplashImage")->get_component<Image>()->sprite; }
   int count_named(const std::string& name) {
     int n = 0;
@@ -56,10 +48,10 @@ TEST_F(FirstScene, AFirstLaunchAsksForConsentThenPlaysTheSplashInto21Seconds) {
   EXPECT_EQ(scene(), "Splash");
   EXPECT_TRUE(log.contains("GG >> accept Privacy Policy for data collection"));
 
-  auto* ad_manager = at("AdsManager")->add_component<RecordingAdManager>();
+  EXPECT_FALSE(log.contains("Ads SDK:"));  // the ad manager waits for the consent
   STEP(play->click("Canvas/ConsentPanel/Card/Agree"));
   EXPECT_EQ(prefs().get_int(keys::GDPRConsentAd), 1);
-  EXPECT_EQ(ad_manager->started, 1);
+  EXPECT_TRUE(log.contains("Ads SDK: initialising"));
   EXPECT_FALSE(active("Canvas/ConsentPanel"));
   expect_splash_timeline();
 }
