@@ -1,5 +1,7 @@
 #include "platform/net/web_client.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -130,9 +132,12 @@ void WebClient::run() {
       t->easy = curl_easy_init();
       CURL* e = t->easy;
       curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->options.web_only ? "http,https" : "http,https,file");
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // A secure request never continues over plain http.
+      const bool secure = t->url.size() >= 8 && std::equal(t->url.begin(), t->url.begin() + 8, "https://",
+                                                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeout.count()));

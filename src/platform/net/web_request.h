@@ -20,6 +20,8 @@ struct WebRequestOptions {
   std::chrono::milliseconds timeout{15000};          // the whole transfer
   std::chrono::milliseconds connect_timeout{10000};
   std::size_t max_bytes = 16 * 1024 * 1024;          // larger responses fail
+  // Only http:// and https:// (no file://): for addresses named by downloaded documents.
+  bool web_only = false;
 };
 
 class WebRequest {
