@@ -102,7 +102,6 @@ std::optional<std::string> store_link(const Engine& engine, std::string_view id)
 
 WebRequestOptions picture_request_options(const Engine& engine) {
   WebRequestOptions options;
-  options.web_only = true;
   long long max_bytes = engine.settings().get<long long>("promotion.max_picture_bytes", 4 * 1024 * 1024);
   options.max_bytes = max_bytes > 0 ? static_cast<std::size_t>(max_bytes) : 4 * 1024 * 1024;
   double timeout = engine.settings().get<double>("promotion.request_timeout_seconds", 15.0);

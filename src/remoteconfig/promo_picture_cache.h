@@ -43,7 +43,8 @@ bool write_file_whole(const std::filesystem::path& file, std::span<const std::ui
 // form the setting "promotion.store_link_prefix" names. Nothing for an invalid id.
 std::optional<std::string> store_link(const Engine& engine, std::string_view id);
 
-// How promotion pictures are fetched: web addresses only, a size cap and a time limit
+// How promotion pictures are fetched: web addresses only (the web client refuses file://
+// unless asked), a size cap and a time limit
 // ("promotion.max_picture_bytes", "promotion.request_timeout_seconds").
 WebRequestOptions picture_request_options(const Engine& engine);
 
