@@ -6,12 +6,13 @@
 
 #include "platform/analytics_sdk/app_analytics_service.h"
 #include "progress/game_prefs.h"
+#include "progress/pref_keys.h"
 #include "remoteconfig/main_ads_manager_controller.h"
 #include "remoteconfig/promo_ad_ids.h"
 
 namespace offroad {
 namespace {
-constexpr std::string_view stored_fps_key = "GM_FPS_D";
+constexpr std::string_view stored_fps_key = keys::GM_FPS_D;
 }
 
 void GM_FPS_Decider::start() {

@@ -50,7 +50,10 @@ class FpsDeciderTest : public testing::Test {
   }
   ~FpsDeciderTest() override { PromoAdIds::reset(); }
 
-  void add_controller() { engine.create_object("MainAdsManager").add_component<MainAdsManagerController>(); }
+  void add_controller() {
+    engine.create_object("MainAdsManager").add_component<MainAdsManagerController>();
+    engine.tick(0);  // its start makes it the live controller
+  }
   GM_FPS_Decider* add_decider() { return engine.create_object("FPSDecider").add_component<GM_FPS_Decider>(); }
   // Runs the game at a steady `fps` for `seconds` of real time.
   void run_at(int fps, double seconds = 11) {
