@@ -841,6 +841,14 @@ class SceneBuild:
         every layout that uses it."""
         pace, margin = self.config["pace"], self.config["margin"]
         need = [int(math.ceil((m["length"] / pace + margin) / 5.0) * 5) for m in self.level_meta]
+        fixed = self.desc.get("countdowns")
+        if fixed is not None:
+            # The countdown table is part of the game's balance: a course reshaped under a fixed
+            # table must fit it, not the other way round.
+            entries = len(need) if self.mode == 1 else 9
+            if len(fixed) != entries or not all(isinstance(t, int) and t > 0 for t in fixed):
+                sys.exit("levelgen: %s: `countdowns` needs %d positive whole seconds" % (self.name, entries))
+            return list(fixed), need
         if self.mode == 1:
             return need, need
         entries = [0] * 9
@@ -957,7 +965,7 @@ def generate():
     dialogs = json.load(open(dialogs_path)) if os.path.exists(dialogs_path) else None
     sys.path.insert(0, HERE)
     try:
-        import environment  # D3's dressing (optional)
+        import environment  # the scenes' dressing (optional)
     except ImportError:
         environment = None
 
