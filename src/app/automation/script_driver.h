@@ -92,6 +92,9 @@ class ScriptDriver {
   StepResult expect_event(std::string_view service, const std::string& name);
   StepResult expect_log(const std::string& text);
   StepResult screenshot(const std::filesystem::path& file);
+  // The engine's wall clock (daily rewards): set to an ISO 8601 moment, or moved by seconds.
+  StepResult set_clock(const std::string& iso8601);
+  StepResult advance_clock(double seconds);
 
   // One parsed script step.
   StepResult run(const ScriptStep& step);
