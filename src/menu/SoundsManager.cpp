@@ -35,6 +35,9 @@ SoundsManager* SoundsManager::Instance(Engine& engine) {
 
 void SoundsManager::awake() {
   if (!_instance) _instance = this;
+  // The player's volumes hold on every channel from the moment it exists.
+  SoundsVolume(progress::get_float(engine(), keys::SoundsVolume, progress::VolumeAbsent));
+  MusicVolume(progress::get_float(engine(), keys::MusicVolume, progress::VolumeAbsent));
 }
 
 void SoundsManager::Init() {
