@@ -3,7 +3,7 @@
 #include "camera/CustomCamera.h"
 #include "camera/UIDrag.h"
 #include "camera/camera_support.h"
-#include "drive/GameManager.h"
+#include "camera/CameraHeightMemory.h"
 #include "platform/physics/collider.h"
 
 namespace offroad {
@@ -11,7 +11,7 @@ namespace offroad {
 void CameraAngleColliderEnter::on_trigger_enter(Collider& other) {
   if (!camera_support::is_player(other)) return;
   if (auto* cam = engine().find_object_of_type<CustomCamera>()) {
-    if (GameManager* manager = GameManager::instance.get()) manager->defaultTPSHeight = cam->TPSHeight;
+    if (auto* memory = engine().find_object_of_type<CameraHeightMemory>()) memory->remember_camera_height(cam->TPSHeight);
     cam->TPSHeight = CameraAngle;
   }
   // One trip through the zone counts once: the trigger rests for 3 s.

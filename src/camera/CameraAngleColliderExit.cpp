@@ -3,7 +3,7 @@
 #include "camera/CustomCamera.h"
 #include "camera/UIDrag.h"
 #include "camera/camera_support.h"
-#include "drive/GameManager.h"
+#include "camera/CameraHeightMemory.h"
 #include "platform/physics/collider.h"
 
 namespace offroad {
@@ -11,7 +11,7 @@ namespace offroad {
 void CameraAngleColliderExit::on_trigger_enter(Collider& other) {
   if (!camera_support::is_player(other)) return;
   if (auto* cam = engine().find_object_of_type<CustomCamera>())
-    if (GameManager* manager = GameManager::instance.get()) cam->TPSHeight = manager->defaultTPSHeight;
+    if (auto* memory = engine().find_object_of_type<CameraHeightMemory>()) cam->TPSHeight = memory->remembered_camera_height();
   if (auto* trigger = get_component<Collider>()) {
     trigger->set_enabled(false);
     Handle<Collider> keep(trigger);

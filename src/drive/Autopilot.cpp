@@ -7,7 +7,7 @@
 #include "drive/DriveSceneSetup.h"
 #include "drive/ObjectiveHandler.h"
 #include "drive/TimeController.h"
-#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 

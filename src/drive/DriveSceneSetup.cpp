@@ -5,8 +5,9 @@
 #include "analytics/custom_analytics.h"
 #include "camera/CustomCamera.h"
 #include "drive/ObjectiveHandler.h"
-#include "drive/spine_support.h"
-#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "drive/level_objects.h"
+#include "progress/game_prefs.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/mobile_input_provider.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
@@ -89,23 +90,23 @@ void DriveSceneSetup::awake() {
   Instance = this;
   Engine& e = engine();
 
-  SwitchCN = spine::get_int(e, keys::SwitchCN, 0);
-  if (spine::get_int(e, keys::ControlSelected, 0) == 1) SwitchControl();
+  SwitchCN = progress::get_int(e, keys::SwitchCN, 0);
+  if (progress::get_int(e, keys::ControlSelected, 0) == 1) SwitchControl();
 
-  mode_ = spine::selected_mode(e);
+  mode_ = progress::get_int(e, keys::SelectedModeIndex, 0);
   if (mode_ == 1) {
-    Level_Index = spine::get_int(e, keys::SelectedLevelIndex, 0);
+    Level_Index = progress::get_int(e, keys::SelectedLevelIndex, 0);
     if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(true);
   } else if (mode_ == 2) {
-    Level_Index = CurrentLevel = spine::layout_of(spine::get_int(e, keys::SelectedLevelIndex1, 0));
+    Level_Index = CurrentLevel = layout_of(progress::get_int(e, keys::SelectedLevelIndex1, 0));
     if (Level_Index > 5)
       if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(false);
     if (GameObject* water = Water_Data.get()) water->set_active(Level_Index != 1);
   }
 
   if (mode_ == 1 || mode_ == 2) {
-    Selected_Vehicles = spine::get_int(e, keys::SelectedPlayerCarIndex, 0);
-    const int rewarded = spine::get_int(e, keys::RewardedCarGiven, 0);
+    Selected_Vehicles = progress::get_int(e, keys::SelectedPlayerCarIndex, 0);
+    const int rewarded = progress::get_int(e, keys::RewardedCarGiven, 0);
     const int templates = static_cast<int>(selectableVehicles.size());
     const bool in_range = Selected_Vehicles >= 0 && Selected_Vehicles < templates && Level_Index >= 0 &&
                           Level_Index < static_cast<int>(SpawnPointsForVehicles.size());
@@ -115,7 +116,7 @@ void DriveSceneSetup::awake() {
       spawn_point = at(SpawnPointsForVehicles, Level_Index);
       int index = Selected_Vehicles;
       if (mode_ == 1 && !(Level_Index > 3 || rewarded != 0)) index = Level_Index;
-      const int level1 = spine::get_int(e, keys::SelectedLevelIndex1, 0);
+      const int level1 = progress::get_int(e, keys::SelectedLevelIndex1, 0);
       if (mode_ == 2 && level1 < 4 && rewarded == 0) index = level1;
       chosen = at(selectableVehicles, index);
       fallback_vehicle_ = index;
@@ -155,12 +156,12 @@ void DriveSceneSetup::OnPressResetVehicle() {
   }
   spawnedVehicle.reset();
 
-  const int rewarded = spine::get_int(e, keys::RewardedCarGiven, 0);
+  const int rewarded = progress::get_int(e, keys::RewardedCarGiven, 0);
   if (mode_ == 1) {
-    const int level = spine::get_int(e, keys::SelectedLevelIndex, 0);
+    const int level = progress::get_int(e, keys::SelectedLevelIndex, 0);
     if (level <= 3 && rewarded == 0) Selected_Vehicles = level;
   } else if (mode_ == 2) {
-    const int level1 = spine::get_int(e, keys::SelectedLevelIndex1, 0);
+    const int level1 = progress::get_int(e, keys::SelectedLevelIndex1, 0);
     if (level1 <= 3 && rewarded == 0) Selected_Vehicles = level1;
   }
   int vehicle_index = Selected_Vehicles;
@@ -169,7 +170,7 @@ void DriveSceneSetup::OnPressResetVehicle() {
 
   ObjectiveHandler* handler = OH.get();
   if (handler && handler->ProgressStart) {
-    const int level = mode_ == 1 ? spine::get_int(e, keys::SelectedLevelIndex, 0) : CurrentLevel;
+    const int level = mode_ == 1 ? progress::get_int(e, keys::SelectedLevelIndex, 0) : CurrentLevel;
     GameObject* reset_point = nullptr;
     if (level >= 0 && static_cast<size_t>(level) < handler->AllObjectives.size()) {
       const Level& data = handler->AllObjectives[level];
@@ -193,7 +194,7 @@ void DriveSceneSetup::OnPressResetVehicle() {
 
 void DriveSceneSetup::SwitchControl() {
   Engine& e = engine();
-  spine::set_int(e, keys::ControlSelected, 1);
+  progress::set_int(e, keys::ControlSelected, 1);
   MobileInputProvider* provider = MobileInputProvider::find(e);
   if (SwitchCN != 1 && SwitchCN != 0) return;
   const bool arrows = SwitchCN == 1;
@@ -201,7 +202,7 @@ void DriveSceneSetup::SwitchControl() {
   for (size_t i = 0; i < LeftRightButn.size() && i < 2; ++i)
     if (GameObject* button = LeftRightButn[i].get()) button->set_active(arrows);
   if (provider) provider->SteeringHandle = !arrows;
-  spine::set_int(e, keys::SwitchCN, arrows ? 1 : 0);
+  progress::set_int(e, keys::SwitchCN, arrows ? 1 : 0);
   SwitchCN = arrows ? 0 : 1;
 }
 
@@ -213,7 +214,7 @@ void DriveSceneSetup::SetSwitchValueOnce(int a) {
 }
 
 void DriveSceneSetup::SwitchControlPause() {
-  SwitchCN = spine::get_int(engine(), keys::SwitchCN, 0);
+  SwitchCN = progress::get_int(engine(), keys::SwitchCN, 0);
   SwitchControl();
 }
 

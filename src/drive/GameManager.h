@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraHeightMemory.h"
 #include "platform/core/core.h"
 
 namespace offroad {
@@ -16,7 +17,7 @@ class MediationHandler;
 class PrefsStore;
 class Text;
 
-class GameManager : public Component {
+class GameManager : public Component, public CameraHeightMemory {
  public:
   static inline Handle<GameManager> instance;
 
@@ -40,6 +41,8 @@ class GameManager : public Component {
   Handle<AudioSource> EngineOnSound;   // played on engine start
   Handle<GameObject> ControlsPanel;    // first-time steering-scheme prompt
   float defaultTPSHeight = 0;          // saved by a camera height zone
+  void remember_camera_height(float height) override { defaultTPSHeight = height; }
+  float remembered_camera_height() const override { return defaultTPSHeight; }
   std::vector<Handle<GameObject>> AllPlayers;  // objects tagged "Player", every frame
   Handle<GameObject> Tutorial;
   bool success = false;

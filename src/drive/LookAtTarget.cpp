@@ -1,7 +1,8 @@
 #include "drive/LookAtTarget.h"
 
 #include "drive/ObjectiveHandler.h"
-#include "drive/spine_support.h"
+#include "drive/level_objects.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -25,7 +26,7 @@ void LookAtTarget::GoToNextPoint() {
   GameObject* t = current_target();
   if (!t) return;
   target = t;
-  spine::set_collider_enabled(*t, true);
+  set_collider_enabled(*t, true);
 }
 
 }  // namespace offroad

@@ -7,7 +7,7 @@
 #include "drive/MobileJoystick.h"
 #include "drive/MobileSteeringWheel.h"
 #include "platform/input/input.h"
-#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"

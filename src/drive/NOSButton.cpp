@@ -1,6 +1,6 @@
 #include "drive/NOSButton.h"
 
-#include "platform/physics/rigidbody.h"  // before the vehicle header, which uses it inline
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 

@@ -1,7 +1,8 @@
 #include "drive/ObjectiveHandler.h"
 
 #include "drive/GameManager.h"
-#include "drive/spine_support.h"
+#include "drive/level_objects.h"
+#include "progress/game_prefs.h"
 #include "progress/pref_keys.h"
 
 namespace offroad {
@@ -9,15 +10,15 @@ namespace offroad {
 void ObjectiveHandler::awake() {
   instance = this;
   ProgressStart = false;
-  const int mode = spine::selected_mode(engine());
+  const int mode = progress::get_int(engine(), keys::SelectedModeIndex, 0);
   if (mode != 1 && mode != 2) return;
   if (mode == 1) {
-    currentLevel = spine::get_int(engine(), keys::SelectedLevelIndex, 0);
+    currentLevel = progress::get_int(engine(), keys::SelectedLevelIndex, 0);
     AllObjectivesTemp = AllObjectives;
     LevelsOrder.resize(AllObjectives.size());
     for (size_t i = 0; i < LevelsOrder.size(); ++i) LevelsOrder[i] = static_cast<int>(i);
   } else {
-    currentLevel = spine::layout_of(spine::get_int(engine(), keys::SelectedLevelIndex1, 0));
+    currentLevel = layout_of(progress::get_int(engine(), keys::SelectedLevelIndex1, 0));
     AllObjectivesTemp = AllObjectives;
   }
   for (size_t i = 0; i < AllObjectives.size(); ++i) {
@@ -25,8 +26,8 @@ void ObjectiveHandler::awake() {
     const int from = i < LevelsOrder.size() ? LevelsOrder[i] : static_cast<int>(i);
     if (from >= 0 && static_cast<size_t>(from) < AllObjectivesTemp.size()) AllObjectives[i] = AllObjectivesTemp[from];
   }
-  spine::set_int(engine(), keys::GamePlayBonus, 0);
-  spine::set_int(engine(), keys::Completed, 0);
+  progress::set_int(engine(), keys::GamePlayBonus, 0);
+  progress::set_int(engine(), keys::Completed, 0);
 }
 
 const Level* ObjectiveHandler::current_level_data() const {
@@ -37,8 +38,8 @@ const Level* ObjectiveHandler::current_level_data() const {
 void ObjectiveHandler::place_and_enable(const AssociatedObject& associated, bool activate) {
   GameObject* object = associated.AObject.get();
   if (!object) return;
-  if (const GameObject* where = associated.AobjectPosition.get()) spine::place_at(*object, *where);
-  spine::set_collider_enabled(*object, true);
+  if (const GameObject* where = associated.AobjectPosition.get()) place_at(*object, *where);
+  set_collider_enabled(*object, true);
   if (activate) object->set_active(true);
 }
 
@@ -49,8 +50,8 @@ void ObjectiveHandler::start() {
   for (const AssociatedObject& associated : level->All[0].AsociatedObjects) place_and_enable(associated, false);
 
   Progress = 0;
-  if (spine::selected_mode(engine()) == 1) {
-    currentLevel = spine::get_int(engine(), keys::SelectedLevelIndex, 0);
+  if (progress::get_int(engine(), keys::SelectedModeIndex, 0) == 1) {
+    currentLevel = progress::get_int(engine(), keys::SelectedLevelIndex, 0);
     level = current_level_data();
     if (!level || level->All.empty()) return;
   }
@@ -75,14 +76,14 @@ void ObjectiveHandler::Progressed() {
     const Objective& next = level->All[Progress];
     if (!next.AsociatedObjects.empty()) {
       const int bonus = next.AsociatedObjects.front().bonus;
-      spine::set_int(engine(), keys::GamePlayBonus, spine::get_int(engine(), keys::GamePlayBonus, 0) + bonus);
+      progress::set_int(engine(), keys::GamePlayBonus, progress::get_int(engine(), keys::GamePlayBonus, 0) + bonus);
     }
     for (const AssociatedObject& associated : next.AsociatedObjects) place_and_enable(associated, true);
     return;
   }
 
   for (const AssociatedObject& associated : level->All[Progress - 1].AsociatedObjects) {
-    spine::set_int(engine(), keys::Completed, 100);
+    progress::set_int(engine(), keys::Completed, 100);
     if (associated.DisableOnNext)
       if (GameObject* object = associated.AObject.get()) object->set_active(false);
   }

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "drive/GameManager.h"
-#include "drive/spine_support.h"
+#include "drive/level_objects.h"
+#include "progress/game_prefs.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 
@@ -25,9 +26,9 @@ std::string TimeController::FormatTime(float remaining) {
 void TimeController::start() {
   instance = this;
   Timeup = false;
-  const int mode = spine::selected_mode(engine());
+  const int mode = progress::get_int(engine(), keys::SelectedModeIndex, 0);
   const std::string_view key = mode == 1 ? keys::SelectedLevelIndex : keys::SelectedLevelIndex1;
-  remainder = (mode == 1 || mode == 2) ? TimeEntryFor(mode, spine::get_int(engine(), key, 0)) : 0;
+  remainder = (mode == 1 || mode == 2) ? TimeEntryFor(mode, progress::get_int(engine(), key, 0)) : 0;
   if (remainder >= 0 && static_cast<size_t>(remainder) < timeToCompleteLevels.size()) {
     timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[remainder]);
   } else if (!timeToCompleteLevels.empty()) {

@@ -1,7 +1,8 @@
 #include "drive/controllerSwitch.h"
 
 #include "drive/DriveSceneSetup.h"
-#include "drive/spine_support.h"
+#include "drive/level_objects.h"
+#include "progress/game_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/vehicle/mobile_input_provider.h"
@@ -16,7 +17,7 @@ Image* image_of(Button& button) {
 }
 }  // namespace
 
-void controllerSwitch::on_enable() { ChangeControllerBtn(spine::get_int(engine(), keys::SwitchCN, 0)); }
+void controllerSwitch::on_enable() { ChangeControllerBtn(progress::get_int(engine(), keys::SwitchCN, 0)); }
 
 void controllerSwitch::ChangeControllerBtn(int i) {
   for (const Handle<Button>& choice : Controller)
@@ -28,7 +29,7 @@ void controllerSwitch::ChangeControllerBtn(int i) {
 }
 
 void controllerSwitch::apply_scheme(int scheme) {
-  spine::set_int(engine(), keys::SwitchCN, scheme);
+  progress::set_int(engine(), keys::SwitchCN, scheme);
   if (MobileInputProvider* provider = MobileInputProvider::find(engine())) provider->SteeringHandle = scheme == 0;
   ChangeControllerBtn(scheme);
   if (DriveSceneSetup* setup = DriveSceneSetup::Instance.get()) {

@@ -7,12 +7,12 @@
 #include "camera/Rotator.h"
 #include "camera/UIDrag.h"
 #include "drive/GameManager.h"
-#include "drive/d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 namespace {
 
 struct CameraTest : SpineTest {
@@ -200,4 +200,4 @@ TEST_F(CameraTest, FinalShotAndSmallComponents) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing

@@ -3,7 +3,7 @@
 #include "drive/CollisionDetection.h"
 
 #include "camera/CustomCamera.h"
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "drive/CheckPoint.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/EnableHurdle.h"

@@ -2,7 +2,7 @@
 #include "drive/FinishConfetti.h"
 
 #include "camera/CustomCamera.h"
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "platform/render/render_settings.h"
 
 namespace offroad::testing {

@@ -2,7 +2,7 @@
 // level events and the "AdOpenStart" mark.
 #include "drive/GameDialogs.h"
 
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "drive/MissionController.h"
 #include "drive/TimeController.h"
 

@@ -2,7 +2,7 @@
 // pause/resume/restart/menu timing and the fail paths.
 #include "drive/GameManager.h"
 
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/Level_failed.h"
@@ -56,6 +56,23 @@ TEST_F(GameManagerTest, OffroadSuccessPaysTheObjectivesAndTripleCoinsAddsThreeTi
   manager->OnPress_RewardedVideo();  // a second ad for the same level pays nothing more
   EXPECT_EQ(prefs->get_int(keys::Currency), 600);
   EXPECT_EQ(manager->total, 450);
+}
+
+// A balance near the largest a save holds stops there instead of wrapping to a negative one,
+// for the pay-out and for the triple-coins reward alike.
+TEST_F(GameManagerTest, PayOutsNearTheLargestBalanceStopThere) {
+  add_ads();
+  ads->rewarded_interstitial_ready = true;
+  load_level(2, 4);
+  prefs->set_int(keys::GamePlayBonus, 2'000'000'000);
+  prefs->set_int(keys::Completed, 2'000'000'000);
+  prefs->set_int(keys::Currency, 2'147'483'600);
+  manager->OnSuccess();
+  EXPECT_EQ(prefs->get_int(keys::Currency), 2'147'483'647);
+  EXPECT_EQ(manager->total, 2'147'483'647);
+  manager->OnPress_RewardedVideo();
+  EXPECT_EQ(prefs->get_int(keys::Currency), 2'147'483'647);
+  EXPECT_EQ(manager->total, 2'147'483'647);
 }
 
 TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedRequest) {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "platform/ui/image.h"
 
 namespace offroad::testing {

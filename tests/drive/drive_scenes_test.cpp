@@ -1,6 +1,6 @@
-// The generated drive scenes load and hold what the spine expects: nine vehicle templates
+// The generated drive scenes load and hold what a drive scene needs: nine vehicle templates
 // named as the camera tables in showroom order, a spawn point, level group, objective set
-// and countdown entry per level, checkpoints tagged "CheckPoint", and the spine's objects.
+// and countdown entry per level, checkpoints tagged "CheckPoint", and the scene's own objects.
 #include <set>
 
 #include "app/drive_scene_support.h"
@@ -12,11 +12,11 @@
 #include "drive/DriveSceneSetup.h"
 #include "drive/ObjectiveHandler.h"
 #include "drive/TimeController.h"
-#include "drive/d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/vehicle/vehicle_controller.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 namespace {
 
 struct SceneCase {
@@ -132,4 +132,4 @@ TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing

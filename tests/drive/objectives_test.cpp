@@ -4,11 +4,11 @@
 #include "drive/MissionController.h"
 #include "drive/ObjectiveHandler.h"
 #include "drive/TimeController.h"
-#include "drive/d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/text.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 namespace {
 
 struct ObjectiveTest : SpineTest {
@@ -275,4 +275,4 @@ TEST_F(ObjectiveTest, ObjectiveDataReadsFromSceneFiles) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing

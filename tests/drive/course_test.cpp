@@ -3,7 +3,7 @@
 // object and the fireworks.
 #include <gtest/gtest.h>
 
-#include "d2_level_flow_fixture.h"
+#include "level_flow_fixture.h"
 #include "drive/CarDrowning.h"
 #include "drive/CheckPoint.h"
 #include "drive/DestroyAfterSomeTime.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A small engine for the drive-scene spine tests: a memory preference store, the vehicle
+// A small engine for the drive-scene tests: a memory preference store, the vehicle
 // package's services and every component type of the game registered, so scheduled calls
 // and bindings by name work as in a scene.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "progress/progress.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 
 // The component types a drive scene uses.
 inline void register_drive_scene_types(TypeRegistry& registry) {
@@ -62,4 +62,4 @@ template <class World = SpineWorld>
 struct WorldTest : ::testing::Test, World {};
 using SpineTest = WorldTest<>;
 
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing

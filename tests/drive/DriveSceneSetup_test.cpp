@@ -5,11 +5,11 @@
 #include "drive/ObjectiveHandler.h"
 #include "drive/SteerButtons.h"
 #include "drive/controllerSwitch.h"
-#include "drive/d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 namespace {
 
 const char* const kStuntVehicles[] = {"Offroad-Vehicle-1-with-Controls", "Offroad-Vehicle-3-with-Controls",
@@ -336,4 +336,4 @@ TEST_F(SetupTest, SteeringComesFromTheWheelOrTheArrows) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing

@@ -4,11 +4,11 @@
 #include "drive/MobileJoystick.h"
 #include "drive/MobileSteeringWheel.h"
 #include "drive/NOSButton.h"
-#include "drive/d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 
-namespace offroad::testing_d1 {
+namespace offroad::testing {
 namespace {
 
 struct PanelTest : SpineTest {
@@ -188,4 +188,4 @@ TEST_F(BoostTest, ASecondPressDoesNotExtendTheFirstRelease) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_d1
+}  // namespace offroad::testing
