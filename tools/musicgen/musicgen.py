@@ -70,7 +70,19 @@ def envelope(n, attack, decay, sustain, release, gate):
     return out
 
 
-def oscillator(kind, hz, n, phase_mod=None):
+WAVE_TABLES = {}
+
+
+def wave_table(kind, top, size=4096):
+    key = (kind, top)
+    if key not in WAVE_TABLES:
+        harmonics = [(h, 1.0 / h) for h in range(1, top + 1) if kind == "saw" or h % 2 == 1]
+        norm = 1.0 / sum(w for _, w in harmonics) * 1.6
+        WAVE_TABLES[key] = [norm * sum(w * math.sin(TWO_PI * h * i / size) for h, w in harmonics) for i in range(size)]
+    return WAVE_TABLES[key]
+
+
+def oscillator(kind, hz, n):
     """A band-limited-enough wave: saws and squares built from a few harmonics."""
     step = hz / RATE
     out = [0.0] * n
@@ -82,13 +94,13 @@ def oscillator(kind, hz, n, phase_mod=None):
             p = (step * i) % 1.0
             out[i] = 4 * p - 1 if p < 0.5 else 3 - 4 * p
     else:
-        # Additive saw / square: harmonics below a third of the sample rate.
+        # Additive saw / square (harmonics below a third of the sample rate), read from a
+        # one-period table.
         top = max(1, min(12, int(RATE / 3 / hz)))
-        harmonics = [(h, 1.0 / h) for h in range(1, top + 1) if kind == "saw" or h % 2 == 1]
-        norm = 1.0 / sum(w for _, w in harmonics) * 1.6
+        table = wave_table(kind, top)
+        size = len(table)
         for i in range(n):
-            x = TWO_PI * step * i
-            out[i] = norm * sum(w * math.sin(h * x) for h, w in harmonics)
+            out[i] = table[int(step * i * size) % size]
     return out
 
 
