@@ -22,7 +22,11 @@ enum class ScriptCommand {
   DataDir, SetPref, LoadScene, Wait, Frames, WaitForPref, WaitForActive, WaitForScene,
   Click, Press, Release, Call, KeyDown, KeyUp, Autopilot,
   ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot,
+<<<<<<< HEAD
   SetClock, AdvanceClock,
+=======
+  ExpectNoLog,
+>>>>>>> main
 };
 
 struct ScriptStep {

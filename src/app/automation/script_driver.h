@@ -91,6 +91,8 @@ class ScriptDriver {
   StepResult expect_scene(const std::string& name);
   StepResult expect_event(std::string_view service, const std::string& name);
   StepResult expect_log(const std::string& text);
+  // No line logged so far contains the text ("the game never asked the ad network").
+  StepResult expect_no_log(const std::string& text);
   StepResult screenshot(const std::filesystem::path& file);
   // The engine's wall clock (daily rewards): set to an ISO 8601 moment, or moved by seconds.
   StepResult set_clock(const std::string& iso8601);
