@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "drive_scene_fixture.h"
 #include "platform/audio/audio.h"
@@ -205,6 +206,37 @@ TEST(VehiclePodium, TheFinishPodiumShowsTheDrivenVehiclesModel) {
   // standing on the podium: the tyres' bottom where the old wheels stood
   EXPECT_NEAR(podium->find("Model")->transform().local_position().y, 1.2f, 0.01f);
   EXPECT_NE(podium->find("Model/WheelFL/Rim_0"), nullptr);
+}
+
+TEST(VehicleModelFit, WheelsOfEveryModelSitWhereThePhysicsHasThem) {
+  // The looks must not lie about the physics: tyre radius and width, wheel places (track
+  // and wheelbase) of each model match its template's wheel colliders.
+  for (const char* vehicle : kVehicles) {
+    std::ifstream in(std::filesystem::path(OFFROAD_ASSETS_DIR) / "templates" / (std::string(vehicle) + ".json"));
+    nlohmann::json t = nlohmann::json::parse(in);
+    std::string model_name;
+    for (const auto& c : t["components"])
+      if (c["type"] == "ModelInstance") model_name = c["model"];
+    ModelPtr model = Model::find(model_name);
+    ASSERT_TRUE(model) << vehicle;
+    int wheels = 0;
+    for (const auto& child : t["children"]) {
+      if (!child.contains("components") || child["components"].empty() || child["components"][0]["type"] != "WheelCollider")
+        continue;
+      const auto& collider = child["components"][0];
+      const ModelNode& node = model->nodes[model->find_node(child["name"].get<std::string>())];
+      Vec3 place(child["position"][0], child["position"][1], child["position"][2]);
+      EXPECT_LT(glm::length(node.position - place), 0.01f) << vehicle << " " << child["name"];
+      for (int c : node.children) {
+        if (model->nodes[c].name != "Tyre") continue;
+        Vec3 half = model->meshes[model->nodes[c].mesh].mesh->bounds().extents();
+        EXPECT_NEAR(half.y, collider["radius"].get<float>(), 0.01f) << vehicle;
+        EXPECT_NEAR(half.x * 2, collider["width"].get<float>(), 0.01f) << vehicle;
+        ++wheels;
+      }
+    }
+    EXPECT_EQ(wheels, 4) << vehicle;
+  }
 }
 
 }  // namespace
