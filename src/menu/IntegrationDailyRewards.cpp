@@ -8,6 +8,7 @@
 #include "ads/guarded_ad_call.h"
 #include "analytics/custom_analytics.h"
 #include "menu/FreeCoins.h"
+#include "menu/MainMenuHandler.h"
 #include "platform/calendar/daily_reward_calendar.h"
 #include "platform/ui/text.h"
 #include "progress/game_prefs.h"
@@ -18,21 +19,21 @@ namespace offroad {
 namespace {
 
 constexpr std::array<DailyPrize, 15> kPrizes = {{
-    {100, 1, false, "You got 100 Coins"},
-    {0, 1, false, "You Rewarded Fortuner"},
-    {300, -1, false, "You got 300 Coins"},
-    {500, -1, false, "You got 500 Coins"},
-    {700, -1, false, "You got 700 Coins"},
-    {1000, -1, false, "You got 1000 Coins"},
-    {0, 8, false, "You Rewarded prado"},
-    {1200, -1, false, "You got 1200 Coins"},
-    {1500, -1, false, "You got 1500 Coins"},
-    {1800, 3, false, "You got 1800 Coins"},
-    {2100, -1, false, "You got 2100 Coins"},
-    {2500, -1, false, "You got 2500 Coins"},
-    {3000, -1, false, "You got 3000 Coins"},
-    {3500, -1, false, "You got 3500 Coins"},
-    {0, -1, true, "You Rewarded All vehicles"},
+    {100, "unlockjeepDay2", "You got 100 Coins"},
+    {0, "unlockjeepDay2", "You Rewarded Fortuner"},
+    {300, "", "You got 300 Coins"},
+    {500, "", "You got 500 Coins"},
+    {700, "", "You got 700 Coins"},
+    {1000, "", "You got 1000 Coins"},
+    {0, "unlockjeepDay7", "You Rewarded prado"},
+    {1200, "", "You got 1200 Coins"},
+    {1500, "", "You got 1500 Coins"},
+    {1800, "unlockjeepDay10", "You got 1800 Coins"},
+    {2100, "", "You got 2100 Coins"},
+    {2500, "", "You got 2500 Coins"},
+    {3000, "", "You got 3000 Coins"},
+    {3500, "", "You got 3500 Coins"},
+    {0, "unlockjeepDay15", "You Rewarded All vehicles"},
 }};
 
 }  // namespace
@@ -68,8 +69,7 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   const DailyPrize* prize = daily_prize(day);
   if (!prize) return;
   log(fmt::format("Day {} prize claimed", day), this);
-  if (prize->all_vehicles) own_all_vehicles();
-  else if (prize->vehicle >= 0) own_vehicle(prize->vehicle);
+  if (!prize->unlock.empty()) unlock_vehicles(prize->unlock);
   if (prize->coins > 0)
     progress::set_int(engine(), keys::Currency, progress::get_int(engine(), keys::Currency) + prize->coins);
   if (cal)
@@ -97,10 +97,15 @@ void IntegrationDailyRewards::NextDay() {
   if (DailyRewardCalendar* cal = the_calendar()) cal->advance_one_day();
 }
 
-void IntegrationDailyRewards::own_vehicle(int index) {
-  (void)index;
+// The showroom owns the vehicles: its controller marks them owned.
+void IntegrationDailyRewards::unlock_vehicles(std::string_view operation) {
+  MainMenuHandler* menu = MainMenuHandler::Instance(engine());
+  if (!menu) {
+    log_error(fmt::format("GG >> no MainMenuHandler to call {}", operation), this);
+    return;
+  }
+  std::string error;
+  if (!engine().registry().call(*menu, operation, {}, &error)) log_error(error, this);
 }
-
-void IntegrationDailyRewards::own_all_vehicles() {}
 
 }  // namespace offroad

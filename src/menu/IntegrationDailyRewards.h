@@ -15,8 +15,9 @@ class MediationHandler;
 
 struct DailyPrize {
   int coins = 0;
-  int vehicle = -1;      // showroom index owned by the prize, -1 none
-  bool all_vehicles = false;
+  // The showroom's operation that marks the prize vehicle owned: unlockjeepDay2 (vehicle
+  // 1), unlockjeepDay7 (vehicle 8), unlockjeepDay10 (vehicle 3), unlockjeepDay15 (all).
+  std::string_view unlock;
   std::string_view message;
 };
 
@@ -41,8 +42,7 @@ class IntegrationDailyRewards : public Component {
 
  private:
   DailyRewardCalendar* the_calendar();
-  void own_vehicle(int index);
-  void own_all_vehicles();
+  void unlock_vehicles(std::string_view operation);
 };
 
 }  // namespace offroad

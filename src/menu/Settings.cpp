@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/MainMenuHandler.h"
 #include "menu/SoundsManager.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/slider.h"
@@ -150,7 +151,9 @@ void Settings::RecomendedSenstivty(GameObject* object) {
 }
 
 void Settings::DisableLoading() {
-  // Filled in with the main menu controller.
+  MainMenuHandler* menu = MainMenuHandler::Instance(engine());
+  if (!menu || menu->Menus.empty()) return;
+  menu->EnableMenu(menu->Menus.front().get());
 }
 
 }  // namespace offroad::menu
