@@ -170,3 +170,65 @@ TEST_F(RewardsTest, OpeningThePanelHidesTheBanner) {
 
 }  // namespace
 }  // namespace offroad::testing
+
+#include "menu/MainMenuHandler.h"
+#include "menu/PlayerCars.h"
+#include "progress/constants.h"
+
+namespace offroad::testing {
+namespace {
+
+// In the main menu the vehicle prizes go through the showroom: day 1 and day 2 give
+// vehicle 1, day 7 vehicle 8, day 10 vehicle 3 and day 15 every vehicle.
+class MenuDailyRewardsTest : public RewardsTest {
+ protected:
+  MenuDailyRewardsTest() { PlayerCars::Forget(); }
+  ~MenuDailyRewardsTest() override {
+    PlayerCars::Forget();
+    MainMenuHandler::instance = nullptr;
+    Constants::GamePlay = false;
+  }
+  void open_menu_at(int last_claimed_day) {
+    if (last_claimed_day > 0) {
+      prefs().set_int("LastReward", last_claimed_day);
+      prefs().set_string("LastRewardTime", "2026-02-28T08:00:00.0000000+00:00");
+    }
+    Constants::GamePlay = true;  // back from a drive: the panel opens by itself
+    StepResult r = play->load_scene("MainMenu");
+    ASSERT_TRUE(r) << r.message;
+    play->frames(2);
+    ASSERT_TRUE(active("Canvas/Daly_Reward"));
+  }
+  bool owned(int index) { return PlayerCars::Instance(engine()).IsOwned(engine(), index); }
+};
+
+TEST_F(MenuDailyRewardsTest, DayOneGivesVehicleOneAndCoins) {
+  open_menu_at(0);
+  ASSERT_FALSE(owned(1));
+  click("Canvas/Daly_Reward/Card/Claim");
+  EXPECT_TRUE(owned(1));
+  EXPECT_EQ(coins(), 100);
+}
+
+TEST_F(MenuDailyRewardsTest, DaySevenWithItsVehicleOwnedShowsTheMessageAndChangesNothingElse) {
+  PlayerCars& cars = PlayerCars::Instance(engine());
+  prefs().set_int(cars.CopyName(8) + "Owned", 1);
+  open_menu_at(6);
+  click("Canvas/Daly_Reward/Card/Claim");
+  EXPECT_EQ(text("Canvas/Daly_Reward/Card/RewardText"), "You Rewarded prado");
+  EXPECT_TRUE(owned(8));
+  EXPECT_EQ(coins(), 0);
+  EXPECT_FALSE(owned(3));
+}
+
+TEST_F(MenuDailyRewardsTest, DayFifteenOwnsEveryVehicle) {
+  open_menu_at(14);
+  click("Canvas/Daly_Reward/Card/Claim");
+  PlayerCars& cars = PlayerCars::Instance(engine());
+  ASSERT_GT(cars.count(), 8);
+  for (int i = 0; i < cars.count(); ++i) EXPECT_TRUE(owned(i)) << "vehicle " << i;
+  EXPECT_EQ(text("Canvas/Daly_Reward/Card/RewardText"), "You Rewarded All vehicles");
+}
+
+}  // namespace
+}  // namespace offroad::testing
