@@ -48,6 +48,9 @@ struct ScriptHooks {
   std::function<std::string(std::string_view service, std::string_view name)> expect_event;
   // autopilot: the default calls Autopilot.SetEnabled on the scene's Autopilot.
   std::function<std::string(bool on)> autopilot;
+  // After every frame the script advances (a window run waits for the GPU here, so queued
+  // frames do not pile up in the driver while nothing is presented).
+  std::function<void()> after_frame;
 };
 
 class ScriptDriver {
@@ -94,6 +97,9 @@ class ScriptDriver {
   // No line logged so far contains the text ("the game never asked the ad network").
   StepResult expect_no_log(const std::string& text);
   StepResult screenshot(const std::filesystem::path& file);
+  // The engine's wall clock (daily rewards): set to an ISO 8601 moment, or moved by seconds.
+  StepResult set_clock(const std::string& iso8601);
+  StepResult advance_clock(double seconds);
 
   // One parsed script step.
   StepResult run(const ScriptStep& step);
