@@ -24,7 +24,7 @@ namespace offroad {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component, protected TrackedOwner {
+class Collider : public Component {
   static uint32_t bits_of(float v) {
     uint32_t b;
     static_assert(sizeof b == sizeof v);
@@ -66,7 +66,9 @@ class Collider : public Component, protected TrackedOwner {
   // then compares shape_key() every step for this collider.
   virtual bool shape_follows_other_data() const { return false; }
   // A tracked setting was written: the world looks at this collider again before the next step.
-  void setting_changed() override;
+  void setting_changed();
+  template <class>
+  friend class Tracked;
   // Where the shape's origin sits in the object's local space.
   virtual Vec3 shape_origin() const { return center; }
   // A terrain keeps to the world axes whatever its object's rotation and scale.
@@ -89,6 +91,9 @@ class Collider : public Component, protected TrackedOwner {
   Vec3 built_scale_{1, 1, 1};
   int built_layer_ = 0;
   bool built_trigger_ = false;
+  Vec3 built_center_{0, 0, 0};           // centre, friction and bounciness as placed
+  float built_friction_ = 0.6f;
+  float built_bounciness_ = 0;
   bool needs_shape_ = true;
   enum class Placement { None, Standalone, Part };
   Placement placement_ = Placement::None;

@@ -40,7 +40,7 @@ enum RigidbodyConstraints : int {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component, protected TrackedOwner {
+class Rigidbody : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;
@@ -97,7 +97,10 @@ class Rigidbody : public Component, protected TrackedOwner {
   void on_disable() override;
 
  protected:
-  void setting_changed() override;
+  // A tracked setting was written: the world looks at this body again before the next step.
+  void setting_changed();
+  template <class>
+  friend class Tracked;
 
  private:
   friend class PhysicsWorld;

@@ -12,30 +12,25 @@
 
 namespace offroad {
 
-// The component a tracked setting belongs to.
-class TrackedOwner {
- public:
-  virtual void setting_changed() = 0;
-
- protected:
-  ~TrackedOwner() = default;
-};
-
+// `Owner` (the component the setting belongs to) has a setting_changed() that Tracked may
+// call (a friend: `template <class> friend class Tracked;`). No base class is needed, so
+// the component keeps a single line of bases (dynamic casts over components stay cheap).
 template <class T>
 class Tracked {
  public:
-  Tracked(TrackedOwner* owner, T value) : owner_(owner), value_(std::move(value)) {}
+  template <class Owner>
+  Tracked(Owner* owner, T value) : owner_(owner), changed_(&tell<Owner>), value_(std::move(value)) {}
   Tracked(const Tracked&) = delete;
   // Copies the value only (a template copy's component keeps its own owner).
   Tracked& operator=(const Tracked& other) { return *this = other.value_; }
   Tracked& operator=(const T& value) {
     value_ = value;
-    owner_->setting_changed();
+    changed_(owner_);
     return *this;
   }
   Tracked& operator=(T&& value) {
     value_ = std::move(value);
-    owner_->setting_changed();
+    changed_(owner_);
     return *this;
   }
 
@@ -44,7 +39,13 @@ class Tracked {
   const T* operator->() const { return &value_; }
 
  private:
-  TrackedOwner* owner_;
+  template <class Owner>
+  static void tell(void* owner) {
+    static_cast<Owner*>(owner)->setting_changed();
+  }
+
+  void* owner_;
+  void (*changed_)(void*);
   T value_;
 };
 

@@ -156,6 +156,15 @@ struct PhysicsWorld::Impl {
   void join_body(Collider& c, Rigidbody& b);
   void leave_body(Collider& c);
   static void attach_relative(Collider& c, const Rigidbody& b);
+  static void note_placed_settings(Collider& c) {
+    c.built_center_ = c.center;
+    c.built_friction_ = c.friction;
+    c.built_bounciness_ = c.bounciness;
+  }
+  static bool placed_settings_differ(const Collider& c) {
+    return c.center.get() != c.built_center_ || c.friction.get() != c.built_friction_ ||
+           c.bounciness.get() != c.built_bounciness_;
+  }
   void rebuild_body(Rigidbody& b);
   uint64_t settings_key(const Rigidbody& b) const;
   void apply_settings(Rigidbody& b);

@@ -139,6 +139,7 @@ void PhysicsWorld::Impl::place_standalone(Collider& c) {
   c.child_index_ = -1;
   c.built_layer_ = c.game_object().layer();
   c.built_trigger_ = c.is_trigger;
+  note_placed_settings(c);
   if (!c.shape_) return;
   if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
   btCollisionObject& o = *c.object_;
@@ -239,15 +240,16 @@ void PhysicsWorld::Impl::attach_relative(Collider& c, const Rigidbody& b) {
   c.seen_version_ = c.transform().world_version() - b.transform().world_version();
 }
 
-// Notices what game code changed on one collider: shape, layer, trigger flag, its body,
-// or a move.
+// Notices what game code changed on one collider: shape, centre, surface, layer, trigger
+// flag, its body, or a move.
 void PhysicsWorld::Impl::sync_collider(Collider& c) {
   if (c.reattach_ || c.is_trigger != c.built_trigger_ || c.placement_ == Placement::None) {
     attach(c);
     return;
   }
   const int layer = c.game_object().layer();
-  const uint64_t key = c.shape_key();
+  // A new centre, friction or bounciness places the collider afresh, as a new shape does.
+  const uint64_t key = placed_settings_differ(c) ? ~c.built_key_ : c.shape_key();
   if (c.placement_ == Placement::Part) {
     uint64_t rel = c.transform().world_version() - c.body_->transform().world_version();
     if (rel != c.seen_version_ || key != c.built_key_ || layer != c.built_layer_) {
@@ -309,6 +311,7 @@ void PhysicsWorld::Impl::rebuild_body(Rigidbody& b) {
     if (c->needs_shape_ || !c->shape_) build_shape(*c);
     c->child_index_ = -1;
     c->built_layer_ = c->game_object().layer();
+    note_placed_settings(*c);
     if (!c->shape_) continue;
     if (c->concave() && !b.is_kinematic)
       log_warning(fmt::format("{} on {} is a concave shape on a moving body; it will not collide with terrain "
