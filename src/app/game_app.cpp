@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "analytics/analytics_services.h"
+#include "platform/ads_sdk/ad_network.h"
 #include "platform/core/paths.h"
 #include "platform/audio/audio_service.h"
 #include "platform/prefs/prefs_store.h"
@@ -18,6 +19,12 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_
   Application& app = engine_->app();
   if (options_.assets_dir) app.shipped_data_path = *options_.assets_dir;
   if (options_.data_dir) app.persistent_data_path = *options_.data_dir;
+  std::string busy;
+  data_folder_lock_ = DataFolderLock::acquire(app.persistent_data_path, busy);
+  if (!data_folder_lock_) {
+    if (options_.quiet_console) set_console_log_enabled(true);
+    throw DataFolderInUse(busy);
+  }
   load_settings();
   std::error_code ec;
   std::filesystem::create_directories(app.persistent_data_path, ec);
@@ -38,6 +45,8 @@ void GameApp::load_settings() {
   Application& app = engine_->app();
   Settings& settings = engine_->settings();
   settings.merge_file(app.shipped_data_path / "settings.json");
+  if (auto config = options_.config_dir.value_or(default_config_dir()); !config.empty())
+    settings.merge_file(config / "settings.json");
   settings.merge_file(app.persistent_data_path / "settings.json");
   for (const auto& assignment : options_.settings_overrides)
     if (!settings.set_from_assignment(assignment))
@@ -62,6 +71,7 @@ void GameApp::install_services() {
     Renderer::install(e, RendererKind::Gl, options_.window);
     Audio::install(e, AudioKind::Mixer);
   }
+  AdNetwork::install(e);  // the ad network (its threads start now; nothing is asked before the game does)
 }
 
 PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }
@@ -90,6 +100,7 @@ void GameApp::shutdown() {
   shut_down_ = true;
   engine_->application_quit();
   if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
+  AdNetwork::shutdown(*engine_);  // its threads may still send analytics events
   shutdown_analytics_services(*engine_);
 }
 

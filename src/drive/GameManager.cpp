@@ -182,8 +182,8 @@ void GameManager::OnSuccess() {
     level_flow::set_text(TotalBonus, std::to_string(total));
     return;
   }
-  total = game_bonus + completed;
-  p->set_int(keys::Currency, p->get_int(keys::Currency) + total);
+  total = progress::saturating_add(game_bonus, completed);
+  progress::add_to_balance(*p, keys::Currency, total);
   paid_ = true;
   level_flow::set_text(TotalBonus, std::to_string(total));
 }
@@ -398,8 +398,8 @@ void GameManager::TripleCoins() {
     return;
   }
   tripled_ = true;
-  const int tripled = 3 * total;
-  if (PrefsStore* p = prefs()) p->set_int(keys::Currency, p->get_int(keys::Currency) + tripled);
+  const int tripled = progress::saturating_multiply(3, total);
+  if (PrefsStore* p = prefs()) progress::add_to_balance(*p, keys::Currency, tripled);
   level_flow::set_text(TotalBonus, std::to_string(tripled));
   total = tripled;
   show(Cong_Panel, true);

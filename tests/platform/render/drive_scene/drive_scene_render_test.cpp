@@ -61,7 +61,14 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
   ASSERT_TRUE(player);
   std::vector<MeshRenderer*> parts = player->get_components_in_children<MeshRenderer>();
   ASSERT_FALSE(parts.empty());
-  Vec3 centre = parts[0]->world_bounds().center();
+  // the middle of the whole vehicle as drawn (body, cab, wheels)
+  Aabb all = parts[0]->world_bounds();
+  for (MeshRenderer* r : parts) {
+    Aabb b = r->world_bounds();
+    all.min = glm::min(all.min, b.min);
+    all.max = glm::max(all.max, b.max);
+  }
+  Vec3 centre = all.center();
   Camera* camera = Camera::main(engine);
   ASSERT_TRUE(camera);
   Vec3 s = camera->world_to_screen_point(centre, 1280, 720);
