@@ -302,9 +302,11 @@ def showroom(catalogue):
 # Mode, environment and level selection
 
 
-def big_choice(name, x, title, subtitle, colour, clicks, picture=None, children=None, width=520):
+def big_choice(name, x, title, subtitle, colour, clicks, vehicle=None, children=None, width=520):
     kids = [
-        obj("Picture", [rect((0.5, 1), (width - 40, 300), (0, -170)), image(picture or "white_square", colour)]),
+        obj("Picture", [rect((0.5, 1), (width - 40, 300), (0, -170)), image("rounded_rect", colour)], [
+            obj("Vehicle", [rect((0.5, 0.5), (width - 120, 220), (0, -10)),
+                            image("car_" + vehicle, preserve_aspect=True)])] if vehicle else None),
         label("Title", (0.5, 0), (width - 20, 80), (0, 130), title, 56, TEXT, bold=True),
         label("Subtitle", (0.5, 0), (width - 40, 50), (0, 70), subtitle, 28, MUTED),
     ] + (children or [])
@@ -315,13 +317,14 @@ def big_choice(name, x, title, subtitle, colour, clicks, picture=None, children=
 def mode_selection():
     modes = obj("Modes", [stretch()], [
         big_choice("Stunt", -580, "STUNT", "Ramps and jumps against the clock", "#c9572c",
-                   [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectMode", int=1)]),
+                   [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectMode", int=1)], vehicle="V8"),
         big_choice("Offroad", 0, "OFFROAD", "Checkpoints through hills and snow", "#3d8a3a",
-                   [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectMode", int=2)]),
+                   [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectMode", int=2)],
+                   vehicle="Land Cruisere"),
         # The night mode has one environment: straight on to its levels.
         big_choice("Night", 580, "RAINY NIGHT", "The off-road courses after dark", "#26365e",
                    [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectMode", int=3),
-                    call("MainMenuHandler.mod")]),
+                    call("MainMenuHandler.mod")], vehicle="Jeep Blue"),
     ])
     return {
         "comment": "Mode selection (MainMenuHandler.Mod_sel): stunt (mode 1), off-road (mode 2) and the rainy "
@@ -334,11 +337,11 @@ def mode_selection():
 
 
 def environment_selection():
-    environments = [("Green", "GREEN HILLS", "Summer grass and forest", "#3d8a3a"),
-                    ("Snow", "SNOW", "Icy tracks and white peaks", "#9ec7e6"),
-                    ("Night", "GREEN NIGHT", "The green hills after dark", "#26365e")]
+    environments = [("Green", "GREEN HILLS", "Summer grass and forest", "#3d8a3a", "Jeep Green"),
+                    ("Snow", "SNOW", "Icy tracks and white peaks", "#9ec7e6", "White Jeep"),
+                    ("Night", "GREEN NIGHT", "The green hills after dark", "#26365e", "Jeep Yellow")]
     entries = []
-    for i, (name, title, subtitle, colour) in enumerate(environments):
+    for i, (name, title, subtitle, colour, vehicle) in enumerate(environments):
         clicks = [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SelectEnv", int=i)]
         if i == 2:
             # Choosing the third keeps "SelectedEnvIndex" as the unlocks left it; the page closes
@@ -351,7 +354,8 @@ def environment_selection():
                 call("MainMenuHandler.ButtonClip"),
                 call("ModeSelection.Watch_VIDEO_UnlockModes2", "./Env_sel")],
                 label="UNLOCK: WATCH VIDEO", color="#e07b1a", icon="play", label_size=30, active=False))
-        entries.append(big_choice(name, -580 + 580 * i, title, subtitle, colour, clicks, children=kids))
+        entries.append(big_choice(name, -580 + 580 * i, title, subtitle, colour, clicks, vehicle=vehicle,
+                                  children=kids))
     offroad_root = "./Env_sel"
     offroad = obj("Env_sel", [
         stretch(), image("white_square", "#0a1018f2", raycast=True),
@@ -366,7 +370,7 @@ def environment_selection():
         title_bar("SELECT ENVIRONMENT", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.envBack", int=1)]),
         obj("Environments", [stretch()], [
             big_choice("Green", 0, "STUNT PARK", "Ramps on the green hills", "#c9572c",
-                       [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.mod")]),
+                       [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.mod")], vehicle="Hummer"),
         ]),
     ], active=False)
     return {
