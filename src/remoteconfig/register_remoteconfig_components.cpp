@@ -1,7 +1,12 @@
 #include "remoteconfig/register_remoteconfig_components.h"
 
 #include "platform/core/type_registry.h"
+#include "remoteconfig/full_screen_inters_controller.h"
+#include "remoteconfig/gm_fps_decider.h"
+#include "remoteconfig/main_ads_manager_controller.h"
 #include "remoteconfig/promo_config_reader.h"
+#include "remoteconfig/promo_icon_loader.h"
+#include "remoteconfig/promo_icon_shower.h"
 
 namespace offroad {
 
@@ -40,6 +45,53 @@ void register_remoteconfig_components(TypeRegistry& registry) {
       .operation("getAdValues", &R::getAdValues)
       .operation("add_icon_inList", &R::add_icon_inList)
       .operation("parsing_done", &R::parsing_done);
+
+  using M = MainAdsManagerController;
+  registry.add<M>("MainAdsManagerController")
+      .field("tempadorder_name", &M::tempadorder_name)
+      .operation("Check_AD_performance", &M::Check_AD_performance)
+      .operation_fn("show_My_Inster", [](M& m) { m.show_My_Inster(); })
+      .operation("show_house_ad_between_panels", &M::show_house_ad_between_panels);
+
+  using D = GM_FPS_Decider;
+  registry.add<D>("GM_FPS_Decider")
+      .field("frequency", &D::frequency)
+      .field("count_wait", &D::count_wait)
+      .field("average_val", &D::average_val)
+      .operation("decider_fps", &D::decider_fps)
+      .operation("FPS_checking", &D::FPS_checking);
+
+  using L = PromoIconLoader;
+  registry.add<L>("PromoIconLoader")
+      .field("icon_linkKey", &L::icon_linkKey)
+      .field("fullinters_linkKey", &L::fullinters_linkKey)
+      .field("temp_iconlink", &L::temp_iconlink)
+      .field("temp_fullinterslink", &L::temp_fullinterslink)
+      .field("iterateicon", &L::iterateicon)
+      .field("iteratefullinters", &L::iteratefullinters)
+      .operation("save_Adicon", &L::save_Adicon)
+      .operation("save_FullInterstAd", &L::save_FullInterstAd)
+      .operation("destroythis", &L::destroythis);
+
+  using S = PromoIconShower;
+  registry.add<S>("PromoIconShower")
+      .field("temp_addpackage", &S::temp_addpackage)
+      .field("temp_iconurl", &S::temp_iconurl)
+      .field("tempChild_addpackage", &S::tempChild_addpackage)
+      .field("tempChild_iconurl", &S::tempChild_iconurl)
+      .field("AdiconSwitch", &S::AdiconSwitch)
+      .field("is_childimage", &S::is_childimage)
+      .field("loopturn", &S::loopturn)
+      .operation("on_Icon_Click", &S::on_Icon_Click)
+      .operation("OnCrossbtn", &S::OnCrossbtn)
+      .operation("On_nowObject", &S::On_nowObject);
+
+  using F = FullScreen_IntersController;
+  registry.add<F>("FullScreen_IntersController")
+      .field("temp_addpackage", &F::temp_addpackage)
+      .field("temp_iconurl", &F::temp_iconurl)
+      .operation("on_CloseButton", &F::on_CloseButton)
+      .operation("on_ClickAdButton", &F::on_ClickAdButton);
 }
 
 }  // namespace offroad

@@ -4,6 +4,7 @@
   assets/scenes/Splash.json     consent panel, company and title images, the run's start-up objects
   assets/scenes/MainMenu.json   the main menu's panels, overlays and loading screen
   assets/scenes/Loading.json    a transition scene with a 10 s loading bar that opens the menu
+  assets/scenes/FullScrenInstertitial.json   the full-screen house ad (loaded additively)
   assets/textures/splash_company.png, splash_title.png, menu_logo.png, menu_background.png  (menuart.py)
 
 The menu's panel templates (assets/templates/Menu*.json) belong to the showroom, selection,
@@ -168,6 +169,12 @@ def splash_scene():
             obj("AdsManager", components=[{"type": "SurviveSceneLoads"}],
                 comment="The ad manager: it lives for the whole run and is started by the consent (initAdmob)."),
             obj("PromoConfigReader", components=[{"type": "PromoConfigReader"}]),
+            obj("MainAdsManager", components=[{"type": "MainAdsManagerController"}],
+                comment="Applies the ad plan of the device's frame-rate band; keeps itself for the run."),
+            obj("FPSDecider", components=[{"type": "SurviveSceneLoads"}, {"type": "GM_FPS_Decider"}],
+                comment="Measures the frame rate over the first ten seconds and picks the band."),
+            obj("PromoIconLoader", components=[{"type": "PromoIconLoader"}],
+                comment="Caches the promotion pictures once the configuration is read; keeps itself until the icons are done."),
             obj("SplashController", components=[
                 {"type": "StartImagecontroller", "startimage": "Canvas/SplashImage", "PrivacyObj": "Canvas/ConsentPanel",
                  "GameImg": "splash_title", "admob": "AdsManager", "analyticsBootstrap": "Analytics"},
@@ -219,7 +226,50 @@ def main_menu_panel():
         icon_button("Promotion", "next", (0.5, 0), (130, 130), (225, 120), [call("MainMenuHandler.promotion")],
                     color="#8e44ad", caption="NEW GAME"),
         icon_button("Exit", "close", (0.5, 0), (130, 130), (450, 120), [call("MainMenuHandler.ExitAd")], color=RED, caption="EXIT"),
+        promo_icon(),
     ])
+
+
+def promo_icon():
+    # The promoted app's icon (a cached picture on the RawImage); its first child stands for
+    # the next icon of the rotation. Tapping opens the store page; the cross hides it for 10 s.
+    return obj("PromoIcon", components=[
+        rect((1, 0.5), (220, 220), (-170, 40)),
+        {"type": "RawImage", "color": "#ffffff", "raycast_target": True},
+        {"type": "Button", "on_click": [call("PromoIconShower.on_Icon_Click", "Canvas/Mainmenu/PromoIcon")]},
+        {"type": "PromoIconShower", "AdiconSwitch": True},
+    ], children=[
+        obj("NextIcon", components=[full_rect()]),
+        obj("Frame", components=[full_rect(-6), image("rounded_rect_outline", ACCENT, raycast=False)]),
+        obj("Tag", components=[rect((0.5, 0), (220, 40), (0, -30)), text("NEW GAME", 28, ACCENT, bold=True)]),
+        obj("Close", components=[rect((1, 1), (64, 64), (-4, -4)), image("circle", RED),
+                                 {"type": "Button", "on_click": [call("PromoIconShower.OnCrossbtn", "Canvas/Mainmenu/PromoIcon")]}],
+            children=[obj("Icon", components=[rect((0.5, 0.5), (36, 36)), image("close", "#ffffff", raycast=False)])]),
+    ])
+
+
+def house_ad_scene():
+    return {
+        "comment": "The full-screen house ad, loaded additively over the menu by MainAdsManagerController.show_My_Inster: "
+                   "a cached full-screen promotion picture; tapping it opens the store page, the cross closes the scene. "
+                   "Written by tools/menugen/menugen.py.",
+        "objects": [
+            obj("HouseAdCanvas", components=[{"type": "Canvas", "sort_order": 60}], children=[
+                obj("Backdrop", components=[full_rect(), image("white_square", "#000000e0", raycast=True)]),
+                obj("Picture", components=[
+                    rect((0.5, 0.5), (1600, 900), (0, -20)),
+                    {"type": "RawImage", "color": "#ffffff", "raycast_target": True},
+                    {"type": "Button", "on_click": [call("FullScreen_IntersController.on_ClickAdButton", "HouseAdCanvas/Picture")]},
+                    {"type": "FullScreen_IntersController"},
+                ]),
+                obj("AdTag", components=[rect((0, 1), (90, 50), (90, -50)), image("rounded_rect", ACCENT, raycast=False)],
+                    children=[label("AD", 30, "#000000")]),
+                obj("Close", components=[rect((1, 1), (110, 110), (-90, -80)), image("circle", RED),
+                                         {"type": "Button", "on_click": [call("FullScreen_IntersController.on_CloseButton", "HouseAdCanvas/Picture")]}],
+                    children=[obj("Icon", components=[rect((0.5, 0.5), (60, 60)), image("close", "#ffffff", raycast=False)])]),
+            ]),
+        ],
+    }
 
 
 def exit_panel():
@@ -315,7 +365,10 @@ def main_menu_scene():
             "Operations are bound with no target: the scene's one MainMenuHandler answers them.",
         ],
         "objects": [
-            obj("MainMenuHandler", components=[handler]),
+            obj("MainMenuHandler", components=[handler,
+                                               # The back key (Escape) opens the exit dialog; pressed again there, it quits.
+                                               {"type": "Quit", "exit_flow": [call("MainMenuHandler.ExitAd")],
+                                                "exit_panel": "Canvas/ExitPAnel"}]),
             canvas,
         ],
     }
@@ -413,6 +466,7 @@ def generate(with_pictures=True):
         os.path.join("assets", "scenes", "Splash.json"): dump(splash_scene()),
         os.path.join("assets", "scenes", "MainMenu.json"): dump(main_menu_scene()),
         os.path.join("assets", "scenes", "Loading.json"): dump(loading_scene()),
+        os.path.join("assets", "scenes", "FullScrenInstertitial.json"): dump(house_ad_scene()),
     }
     if with_pictures:
         for name, draw in menuart.PICTURES.items():
