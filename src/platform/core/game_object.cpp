@@ -110,6 +110,9 @@ void GameObject::set_parent(GameObject* parent, bool world_position_stays) {
   Quat rotation = transform_.rotation();
   Vec3 scale = transform_.lossy_scale();
   Engine& e = engine();
+  // The watched transforms below this object leave the old parents' count for the new ones'.
+  const uint32_t watched = transform_.watched_below_;
+  if (watched != 0) transform_.count_watched_in_parents(-static_cast<int64_t>(watched));
   std::unique_ptr<GameObject> self = e.detach(*this);
   if (parent) {
     parent_ = parent;
@@ -119,6 +122,7 @@ void GameObject::set_parent(GameObject* parent, bool world_position_stays) {
     parent_ = nullptr;
     scene_->roots_.push_back(std::move(self));
   }
+  if (watched != 0) transform_.count_watched_in_parents(watched);
   if (world_position_stays) {
     transform_.set_position(position);
     transform_.set_rotation(rotation);
@@ -127,6 +131,8 @@ void GameObject::set_parent(GameObject* parent, bool world_position_stays) {
                                 parent_scale.y != 0 ? scale.y / parent_scale.y : scale.y,
                                 parent_scale.z != 0 ? scale.z / parent_scale.z : scale.z});
   }
+  // A new parent: a new world pose and a new place for what watches the hierarchy.
+  if (watched != 0) transform_.tell_watchers(true);
   refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 

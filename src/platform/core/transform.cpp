@@ -102,6 +102,32 @@ Mat4 Transform::local_to_world_matrix() const {
   return p ? p->local_to_world_matrix() * local_matrix() : local_matrix();
 }
 
+void Transform::set_watcher(TransformWatcher* watcher) {
+  const bool was = watcher_ != nullptr, now = watcher != nullptr;
+  watcher_ = watcher;
+  if (was == now) return;
+  watched_below_ = now ? watched_below_ + 1 : watched_below_ - 1;
+  count_watched_in_parents(now ? 1 : -1);
+}
+
+void Transform::count_watched_in_parents(int64_t count) {
+  for (Transform* p = parent(); p; p = p->parent()) p->watched_below_ = static_cast<uint32_t>(p->watched_below_ + count);
+}
+
+void Transform::tell_watchers(bool new_parent) {
+  if (watcher_) {
+    if (new_parent)
+      watcher_->hierarchy_changed(*this);
+    else
+      watcher_->transform_changed(*this);
+  }
+  const auto& children = owner_->children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    Transform& child = children[i]->transform();
+    if (child.watched_below_ != 0) child.tell_watchers(new_parent);
+  }
+}
+
 uint64_t Transform::world_version() const {
   uint64_t v = version_;
   for (const Transform* p = parent(); p; p = p->parent()) v += p->version_ + 1;

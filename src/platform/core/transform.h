@@ -8,8 +8,25 @@
 namespace offroad {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Hears of changes to the transforms it watches, so that a system (physics) looks only at
+// what changed instead of at everything it holds. A transform has at most one watcher.
+class TransformWatcher {
+ public:
+  // The world pose of `t` may have changed: it or a parent moved, or it moved in the
+  // hierarchy. Called at each change; several per frame are usual.
+  virtual void transform_changed(Transform& t) = 0;
+  // The layer of `t`'s object changed.
+  virtual void layer_changed(Transform& t) = 0;
+  // `t` or a parent has a new parent (transform_changed is not called as well).
+  virtual void hierarchy_changed(Transform& t) { transform_changed(t); }
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -63,14 +80,32 @@ class Transform {
   uint64_t world_version() const;
   uint64_t version() const { return version_; }
 
+  // The watcher told of this transform's changes (null: none). Whoever sets one clears it
+  // before it goes away.
+  void set_watcher(TransformWatcher* watcher);
+  TransformWatcher* watcher() const { return watcher_; }
+
  private:
-  void touch() { ++version_; }
+  friend class GameObject;
+  void touch() {
+    ++version_;
+    if (watched_below_ != 0) tell_watchers(false);
+  }
+  // Tells the watchers at and below this transform that their world pose (or with
+  // `new_parent`, their place in the hierarchy) may have changed.
+  void tell_watchers(bool new_parent);
+  // Moves `count` watched transforms in or out of the subtrees of the parents.
+  void count_watched_in_parents(int64_t count);
 
   GameObject* owner_;
   Vec3 local_position_{0, 0, 0};
   Quat local_rotation_ = quat_identity;
   Vec3 local_scale_{1, 1, 1};
   uint64_t version_ = 0;
+  TransformWatcher* watcher_ = nullptr;
+  // Watched transforms in this subtree, this one included: a move of an unwatched subtree
+  // costs nothing more than the counter.
+  uint32_t watched_below_ = 0;
 };
 
 }  // namespace offroad

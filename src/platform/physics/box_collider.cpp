@@ -8,7 +8,7 @@
 namespace offroad {
 
 std::unique_ptr<btCollisionShape> BoxCollider::make_shape(const Vec3& scale) {
-  Vec3 half = glm::abs(size * scale) * 0.5f;
+  Vec3 half = glm::abs(size.get() * scale) * 0.5f;
   if (!(half.x > 0 && half.y > 0 && half.z > 0) || !std::isfinite(half.x + half.y + half.z)) return nullptr;
   // Bullet keeps a collision margin inside the box; keep it small for thin boxes.
   auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
@@ -19,9 +19,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::make_shape(const Vec3& scale) {
 
 uint64_t BoxCollider::shape_key() const {
   uint64_t k = 1;
-  k = mix(k, size.x);
-  k = mix(k, size.y);
-  k = mix(k, size.z);
+  k = mix(k, size->x);
+  k = mix(k, size->y);
+  k = mix(k, size->z);
   return k;
 }
 

@@ -6,7 +6,7 @@ namespace offroad {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};
+  Tracked<Vec3> size{this, {1, 1, 1}};
 
  protected:
   std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) override;

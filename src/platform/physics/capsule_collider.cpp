@@ -9,11 +9,11 @@ namespace offroad {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::make_shape(const Vec3& scale) {
   Vec3 s = glm::abs(scale);
-  int axis = std::clamp(direction, 0, 2);
+  int axis = std::clamp(direction.get(), 0, 2);
   float along = s[axis];
   float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-  float r = std::abs(radius) * across;
-  float h = std::abs(height) * along;
+  float r = std::abs(radius.get()) * across;
+  float h = std::abs(height.get()) * along;
   if (!(r > 0) || !std::isfinite(r + h)) return nullptr;
   // Bullet's capsule height is the straight part between the two caps.
   float straight = std::max(0.f, h - 2 * r);

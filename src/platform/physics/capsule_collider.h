@@ -7,9 +7,9 @@ namespace offroad {
 
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;
+  Tracked<float> radius{this, 0.5f};
+  Tracked<float> height{this, 2};
+  Tracked<int> direction{this, 1};
 
  protected:
   std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) override;

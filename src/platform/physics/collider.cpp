@@ -22,6 +22,10 @@ void Collider::on_disable() {
   if (world_) world_->remove_collider(*this);
 }
 
+void Collider::setting_changed() {
+  if (world_) world_->collider_changed(*this);
+}
+
 Rigidbody* Collider::attached_rigidbody() const { return body_; }
 
 Bounds Collider::bounds() const { return world_ ? world_->bounds_of(*this) : Bounds{}; }

@@ -6,12 +6,15 @@
 //
 // Disabling the collider, deactivating or destroying its object takes it out of the world
 // at once: the colliders it was touching get their exits then, and no further events come.
-// Changing a shape field at run time is picked up before the next physics step.
+// Changing a setting at run time (they are Tracked: written like plain fields, they tell
+// the world) or moving the object is picked up before the next physics step; a collider
+// nobody changes costs the world nothing per step.
 #include <cstdint>
 #include <memory>
 
 #include "platform/core/core.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/tracked.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -34,10 +37,10 @@ class Collider : public Component {
   ~Collider() override;
 
   // --- Settings (registered fields) ---
-  bool is_trigger = false;
-  Vec3 center{0, 0, 0};   // shape centre in the object's local space
-  float friction = 0.6f;
-  float bounciness = 0;
+  Tracked<bool> is_trigger{this, false};
+  Tracked<Vec3> center{this, {0, 0, 0}};  // shape centre in the object's local space
+  Tracked<float> friction{this, 0.6f};
+  Tracked<float> bounciness{this, 0};
 
   // The rigid body this collider is part of (null for a static collider).
   Rigidbody* attached_rigidbody() const;
@@ -59,6 +62,13 @@ class Collider : public Component {
   virtual uint64_t shape_key() const = 0;
   // Concave shapes (triangle meshes, terrain) can only be static or kinematic.
   virtual bool concave() const { return false; }
+  // Whether the shape follows data of another component (a terrain's heights): the world
+  // then compares shape_key() every step for this collider.
+  virtual bool shape_follows_other_data() const { return false; }
+  // A tracked setting was written: the world looks at this collider again before the next step.
+  void setting_changed();
+  template <class>
+  friend class Tracked;
   // Where the shape's origin sits in the object's local space.
   virtual Vec3 shape_origin() const { return center; }
   // A terrain keeps to the world axes whatever its object's rotation and scale.
@@ -81,6 +91,9 @@ class Collider : public Component {
   Vec3 built_scale_{1, 1, 1};
   int built_layer_ = 0;
   bool built_trigger_ = false;
+  Vec3 built_center_{0, 0, 0};           // centre, friction and bounciness as placed
+  float built_friction_ = 0.6f;
+  float built_bounciness_ = 0;
   bool needs_shape_ = true;
   enum class Placement { None, Standalone, Part };
   Placement placement_ = Placement::None;
@@ -88,6 +101,8 @@ class Collider : public Component {
   Vec3 attach_position_{0, 0, 0};
   Quat attach_rotation_ = quat_identity;
   float sweep_size_ = 0;                 // half of the shape's smallest extent
+  bool queued_ = false;                  // on the world's list of colliders to look at
+  bool reattach_ = false;                // its body may have changed (hierarchy, bodies came or went)
 };
 
 }  // namespace offroad

@@ -27,8 +27,8 @@ void MeshCollider::set_mesh(std::vector<Vec3> new_vertices, std::vector<int> new
 std::unique_ptr<btCollisionShape> MeshCollider::make_shape(const Vec3& scale) {
   // The collision object holding the old shape is gone by now, so its data can go too.
   auto data = std::make_unique<MeshData>();
-  data->points.reserve(vertices.size());
-  for (const Vec3& v : vertices) {
+  data->points.reserve(vertices->size());
+  for (const Vec3& v : vertices.get()) {
     Vec3 p = v * scale;
     if (!std::isfinite(p.x + p.y + p.z)) {
       log_error(fmt::format("MeshCollider on {}: a vertex is not a number; no collision", game_object().name()), this);
@@ -48,8 +48,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::make_shape(const Vec3& scale) {
   }
 
   const int count = static_cast<int>(data->points.size());
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+  const std::vector<int>& index = indices;
+  for (size_t i = 0; i + 2 < index.size(); i += 3) {
+    int a = index[i], b = index[i + 1], c = index[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
       log_error(fmt::format("MeshCollider on {}: triangle {} names vertex outside 0..{}; skipped",
                             game_object().name(), i / 3, count - 1), this);
@@ -68,14 +69,13 @@ std::unique_ptr<btCollisionShape> MeshCollider::make_shape(const Vec3& scale) {
 }
 
 uint64_t MeshCollider::shape_key() const {
-  uint64_t k = mix(4, static_cast<float>(vertices.size()));
-  k = mix(k, static_cast<float>(indices.size()));
+  const std::vector<Vec3>& points = vertices;
+  uint64_t k = mix(4, static_cast<float>(points.size()));
+  k = mix(k, static_cast<float>(indices->size()));
   k = mix(k, convex ? 1.f : 0.f);
   k = mix(k, static_cast<float>(mesh_version_));
-  // A cheap look at the data itself, so that rewriting the vectors directly is noticed.
-  if (!vertices.empty()) {
-    k = mix(k, vertices.front().x + vertices.back().y + vertices[vertices.size() / 2].z);
-  }
+  // A cheap look at the data itself, so that writing other vectors of the same size is noticed.
+  if (!points.empty()) k = mix(k, points.front().x + points.back().y + points[points.size() / 2].z);
   return k;
 }
 

@@ -13,9 +13,9 @@ class MeshCollider : public Collider {
   MeshCollider();
   ~MeshCollider() override;
 
-  std::vector<Vec3> vertices;
-  std::vector<int> indices;
-  bool convex = false;
+  Tracked<std::vector<Vec3>> vertices{this, {}};
+  Tracked<std::vector<int>> indices{this, {}};
+  Tracked<bool> convex{this, false};
 
   // Replaces the mesh (the world rebuilds the shape before the next step).
   void set_mesh(std::vector<Vec3> new_vertices, std::vector<int> new_indices);

@@ -95,15 +95,20 @@ class PhysicsWorld final : public System {
   void scene_unloading(Engine& engine, Scene& scene) override;
   void end_frame(Engine& engine) override;
 
+  // The inside (world_state.h), for the physics area's own files.
+  struct Impl;
+
  private:
   friend class Collider;
   friend class Rigidbody;
-  struct Impl;
 
   void add_collider(Collider& c);
   void remove_collider(Collider& c, bool notify = true);
   void add_body(Rigidbody& b);
   void remove_body(Rigidbody& b);
+  // A tracked setting of the component was written.
+  void collider_changed(Collider& c);
+  void body_changed(Rigidbody& b);
   // Applies changed settings of a body now (before forces are applied through it).
   void refresh_body(Rigidbody& b);
   Bounds bounds_of(const Collider& c) const;

@@ -22,6 +22,10 @@ void Rigidbody::on_disable() {
   if (world_) world_->remove_body(*this);
 }
 
+void Rigidbody::setting_changed() {
+  if (world_) world_->body_changed(*this);
+}
+
 namespace {
 btVector3 com_shift(const btRigidBody& rb, const Vec3& com_local) { return rb.getWorldTransform().getBasis() * to_bt(com_local); }
 }  // namespace
@@ -84,9 +88,9 @@ void Rigidbody::add_force(const Vec3& force, ForceMode mode) {
   btVector3 f = to_bt(force);
   switch (mode) {
     case ForceMode::Force: rb.applyCentralForce(f); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(f * std::max(mass, 1e-3f)); break;
+    case ForceMode::Acceleration: rb.applyCentralForce(f * std::max(mass.get(), 1e-3f)); break;
     case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: rb.applyCentralImpulse(f * std::max(mass, 1e-3f)); break;
+    case ForceMode::VelocityChange: rb.applyCentralImpulse(f * std::max(mass.get(), 1e-3f)); break;
   }
   rb.activate(true);
 }
@@ -101,7 +105,7 @@ void Rigidbody::add_force_at_position(const Vec3& force, const Vec3& world_point
   btRigidBody& rb = *body_;
   btVector3 f = to_bt(force);
   btVector3 rel = to_bt(world_point) - rb.getCenterOfMassPosition();
-  float m = std::max(mass, 1e-3f);
+  float m = std::max(mass.get(), 1e-3f);
   switch (mode) {
     case ForceMode::Force: rb.applyForce(f, rel); break;
     case ForceMode::Acceleration: rb.applyForce(f * m, rel); break;
@@ -146,6 +150,7 @@ void Rigidbody::move_position(const Vec3& p) {
   if (!has_move_target_) move_rotation_ = rotation();
   has_move_target_ = true;
   move_position_ = p;
+  if (world_) world_->body_changed(*this);
 }
 
 void Rigidbody::move_rotation(const Quat& r) {
@@ -156,6 +161,7 @@ void Rigidbody::move_rotation(const Quat& r) {
   if (!has_move_target_) move_position_ = position();
   has_move_target_ = true;
   move_rotation_ = glm::normalize(r);
+  if (world_) world_->body_changed(*this);
 }
 
 bool Rigidbody::is_sleeping() const {

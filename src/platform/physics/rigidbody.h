@@ -9,6 +9,7 @@
 
 #include "platform/core/core.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/tracked.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -45,17 +46,17 @@ class Rigidbody : public Component {
   ~Rigidbody() override;
 
   // --- Settings (registered fields; changes apply before the next step) ---
-  float mass = 1;                    // kg
-  float drag = 0;                    // linear damping, 1/s
-  float angular_drag = 0.05f;        // angular damping, 1/s
-  bool use_gravity = true;
-  bool is_kinematic = false;
-  int constraints = kFreezeNone;     // RigidbodyConstraints bits
-  bool automatic_center_of_mass = true;
-  Vec3 center_of_mass{0, 0, 0};      // object-local, used when not automatic
-  bool continuous_collision = false; // sweeps fast motion so it cannot tunnel through walls
-  float max_angular_velocity = 50;   // rad/s
-  float sleep_threshold = 0.05f;     // below this speed (m/s and rad/s) for 2 s the body sleeps
+  Tracked<float> mass{this, 1};                     // kg
+  Tracked<float> drag{this, 0};                     // linear damping, 1/s
+  Tracked<float> angular_drag{this, 0.05f};         // angular damping, 1/s
+  Tracked<bool> use_gravity{this, true};
+  Tracked<bool> is_kinematic{this, false};
+  Tracked<int> constraints{this, kFreezeNone};      // RigidbodyConstraints bits
+  Tracked<bool> automatic_center_of_mass{this, true};
+  Tracked<Vec3> center_of_mass{this, {0, 0, 0}};    // object-local, used when not automatic
+  Tracked<bool> continuous_collision{this, false};  // sweeps fast motion so it cannot tunnel through walls
+  Tracked<float> max_angular_velocity{this, 50};    // rad/s
+  Tracked<float> sleep_threshold{this, 0.05f};      // below this speed (m/s and rad/s) for 2 s the body sleeps
 
   // --- State ---
   Vec3 velocity() const;
@@ -95,6 +96,12 @@ class Rigidbody : public Component {
   void on_enable() override;
   void on_disable() override;
 
+ protected:
+  // A tracked setting was written: the world looks at this body again before the next step.
+  void setting_changed();
+  template <class>
+  friend class Tracked;
+
  private:
   friend class PhysicsWorld;
   friend class Collider;
@@ -107,6 +114,8 @@ class Rigidbody : public Component {
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> parts_;     // colliders in the compound, in child order
+  std::vector<Collider*> members_;   // colliders placed in the compound (shapeless ones too), by registration
+  std::vector<Collider*> riders_;    // its triggers: colliders of their own that follow the body
   Vec3 com_local_{0, 0, 0};          // centre of mass in the object's local space (unscaled)
   uint64_t seen_version_ = ~0ull;    // transform version after our last write
   uint64_t settings_key_ = 0;
@@ -125,6 +134,7 @@ class Rigidbody : public Component {
   Quat previous_rotation_ = quat_identity;
   Vec3 previous_velocity_{0, 0, 0};
   Vec3 previous_angular_{0, 0, 0};
+  bool queued_ = false;              // on the world's list of bodies to look at
 };
 
 }  // namespace offroad

@@ -8,7 +8,7 @@ namespace offroad {
 
 std::unique_ptr<btCollisionShape> SphereCollider::make_shape(const Vec3& scale) {
   Vec3 s = glm::abs(scale);
-  float r = std::abs(radius) * std::max(s.x, std::max(s.y, s.z));
+  float r = std::abs(radius.get()) * std::max(s.x, std::max(s.y, s.z));
   if (!(r > 0) || !std::isfinite(r)) return nullptr;
   return std::make_unique<btSphereShape>(r);
 }

@@ -6,7 +6,7 @@ namespace offroad {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  Tracked<float> radius{this, 0.5f};
 
  protected:
   std::unique_ptr<btCollisionShape> make_shape(const Vec3& scale) override;

@@ -25,6 +25,7 @@ class TerrainCollider : public Collider {
   bool concave() const override { return true; }
   Vec3 shape_origin() const override;
   bool world_aligned() const override { return true; }
+  bool shape_follows_other_data() const override { return true; }
 
  private:
   friend class PhysicsWorld;
