@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "camera/register_camera_components.h"
 #include "drive/register_drive_components.h"
+#include "garage/register_garage_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
@@ -27,6 +28,7 @@ void register_all_components(TypeRegistry& registry) {
   register_ads_components(registry);
   register_camera_components(registry);
   register_drive_components(registry);  // with the level flow and the environments
+  register_garage_components(registry);
 }
 
 }  // namespace offroad
