@@ -1,9 +1,12 @@
 #include "garage/register_garage_components.h"
 
 #include "garage/CarCustomScript.h"
+#include "garage/CUIColorPicker.h"
 #include "garage/CarCustomiszation.h"
+#include "garage/ChangeColor.h"
 #include "garage/GarageDoor.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace offroad {
@@ -66,6 +69,28 @@ void register_garage_components(TypeRegistry& registry) {
       .operation("watchVideoForPaint", &C::watchVideoForPaint)
       .operation("watchVideoForRim", &C::watchVideoForRim)
       .operation("BackToMainMenu", &C::BackToMainMenu);
+
+  using P = ChangeColor;
+  registry.add<P>("ChangeColor")
+      .field("isDragging", &P::isDragging).field("isDecal", &P::isDecal).field("isPearl", &P::isPearl)
+      .field("isFlakes", &P::isFlakes).field("decalTextures", &P::decalTextures)
+      .field("decalSizeSlider", &P::decalSizeSlider).field("paintableMeshes", &P::paintableMeshes)
+      .field("paintableCar", &P::paintableCar).field("bodyMaterials", &P::bodyMaterials)
+      .field("CarColorPickerToUse", &P::CarColorPickerToUse).field("DecalColorPickerToUse", &P::DecalColorPickerToUse)
+      .field("currentMaterialID", &P::currentMaterialID)
+      .operation("IsCarColor", &P::IsCarColor).operation("IsDecalColor", &P::IsDecalColor)
+      .operation("IsPearl", &P::IsPearl).operation("IsNotPearl", &P::IsNotPearl)
+      .operation("SetBodyMaterial", &P::SetBodyMaterial).operation("SetDecal", &P::SetDecal)
+      .operation("IsWood", &P::IsWood).operation("SliderValueChange", &P::SliderValueChange)
+      .operation("SaveColor", &P::SaveColor).operation("SaveDecalColor", &P::SaveDecalColor);
+
+  using K = CUIColorPicker;
+  registry.add<K>("CUIColorPicker")
+      .field("satvalGO", &K::satvalGO).field("satvalKnob", &K::satvalKnob)
+      .field("hueGO", &K::hueGO).field("hueKnob", &K::hueKnob)
+      .field("value", &K::value).field("hueColor", &K::hueColor).field("changeColor", &K::changeColor)
+      .field("isDecalPicker", &K::isDecalPicker)
+      .operation("SetRandomColor", &K::SetRandomColor);
 
   registry.add<GarageDoor>("GarageDoor").operation("OpenGarage", &GarageDoor::OpenGarage);
 

@@ -65,7 +65,7 @@ class GarageTest : public ::testing::Test {
     ASSERT_NE(b, nullptr) << path;
     ASSERT_TRUE(b->click()) << path;
   }
-  std::string text_of(const std::string& path) { return at(path).get_component<Text>()->text(); }
+  std::string text_of(const std::string& path) { return at(path).get_component<Text>()->text; }
   Material& body_paint(int vehicle) {
     MeshRenderer* mesh = garage::body_mesh(*garage().guns[static_cast<size_t>(vehicle)].get());
     return *garage::paint_materials(*mesh).at(0);
@@ -129,10 +129,10 @@ TEST_F(GarageTest, BuyingWithTheExactBalanceLeavesZeroAndShortBalancesChargeNoth
 
   // Broke: a rim set and another paint are previewed, the purchase refused, and closing the
   // dialog puts the last owned look back.
-  click("Canvas/TabRow/Rims");
+  click("Canvas/SidePanels/TabRow/Rims");
   click(std::string(kRim) + "1/Button");
   click("Canvas/SidePanels/BuyRim");
-  click("Canvas/TabRow/Paint");
+  click("Canvas/SidePanels/TabRow/Paint");
   click(std::string(kPaint) + "3/Button");
   click("Canvas/SidePanels/BuyPaint");
   EXPECT_TRUE(active("Canvas/Dialogs/NotEnoughCoins"));
@@ -202,15 +202,15 @@ TEST_F(GarageTest, PagingLockedVehiclesAndBuyingOne) {
 
 TEST_F(GarageTest, PaintClearsTheDecalAndTheDecalComesBack) {
   open_garage();
-  click("Canvas/TabRow/Decals");
+  click("Canvas/SidePanels/TabRow/Decals");
   click("Canvas/SidePanels/DecalsPanel/Decal1/Button");
   click("Canvas/SidePanels/BuyDecal");
   EXPECT_EQ(prefs().get_int("DecalNo"), 1);
   EXPECT_EQ(body_paint(0).get_texture("_Decal"), garage().car0decals.at(1));
-  click("Canvas/TabRow/Paint");
+  click("Canvas/SidePanels/TabRow/Paint");
   click(std::string(kPaint) + "0/Button");
   EXPECT_EQ(body_paint(0).get_texture("_Decal"), nullptr);
-  click("Canvas/TabRow/Decals");
+  click("Canvas/SidePanels/TabRow/Decals");
   click("Canvas/SidePanels/DecalsPanel/Decal1/Button");
   EXPECT_EQ(body_paint(0).get_texture("_Decal"), garage().car0decals.at(1));
   click("Canvas/SidePanels/NoDecal");
@@ -219,7 +219,7 @@ TEST_F(GarageTest, PaintClearsTheDecalAndTheDecalComesBack) {
 
 TEST_F(GarageTest, TabsAndViewToggles) {
   open_garage();
-  click("Canvas/TabRow/Sensors");
+  click("Canvas/SidePanels/TabRow/Sensors");
   EXPECT_TRUE(active("Canvas/SidePanels/SensorsPanel"));
   EXPECT_FALSE(active("Canvas/SidePanels/PaintPanel"));
   click("Canvas/SidePanels/SensorsPanel/Sensor2/Button");

@@ -226,6 +226,61 @@ def dialog(name, message, buttons):
     ], active=False)
 
 
+def shop_call(op, **arg):
+    b = {"call": "ChangeColor." + op}
+    b.update(arg)
+    return b
+
+
+def picker(name, decal, active):
+    """A colour picker: the saturation-value square (left) and the hue strip (right)."""
+    root = f"Canvas/SidePanels/PaintShopPanel/{name}"
+    return obj(name, [rect((0.5, 1), (0, -250), (400, 290)),
+                      {"type": "CUIColorPicker", "satvalGO": root + "/SatVal", "satvalKnob": root + "/SatVal/Knob",
+                       "hueGO": root + "/Hue", "hueKnob": root + "/Hue/Knob", "changeColor": "Garage",
+                       "isDecalPicker": decal}], [
+        obj("SatVal", [rect((0, 0.5), (150, 0), (280, 280)), {"type": "RawImage", "color": "#ffffff", "raycast_target": True}],
+            [obj("Knob", [rect((0, 0), (0, 0), (34, 34)), image("ring", "#ffffff")])]),
+        obj("Hue", [rect((1, 0.5), (-50, 0), (56, 280)), {"type": "RawImage", "color": "#ffffff", "raycast_target": True}],
+            [obj("Knob", [rect((0.5, 0), (0, 0), (76, 14)), image("rounded_rect", "#ffffff")])]),
+    ], active)
+
+
+def paint_shop_panel():
+    """The free paint shop: any body and decal colour, pearlescent or flat, two finishes,
+    the decals and their size."""
+    small = lambda name, x, y, w, colour, calls, caption: button(name, (0.5, 1), (x, y), (w, 70), colour, calls,
+                                                               [label(caption, 28)])
+    picker_root = "Canvas/SidePanels/PaintShopPanel/"
+    return obj("PaintShopPanel", [rect((1, 0.5), (-270, 40), (480, 820)), image("rounded_rect", "#0b1118cc")], [
+        obj("Title", [rect((0.5, 1), (0, -28), (460, 50)), text("PAINT SHOP", 36, "#ffd54a")]),
+        small("Body", -110, -80, 200, "#2a6fd6", [shop_call("IsCarColor"),
+              {"call": "GameObject.set_active", "target": picker_root + "BodyPicker", "bool": True},
+              {"call": "GameObject.set_active", "target": picker_root + "DecalPicker", "bool": False}], "BODY"),
+        small("Decal", 110, -80, 200, "#2a6fd6", [shop_call("IsDecalColor"),
+              {"call": "GameObject.set_active", "target": picker_root + "BodyPicker", "bool": False},
+              {"call": "GameObject.set_active", "target": picker_root + "DecalPicker", "bool": True}], "DECAL"),
+        picker("BodyPicker", False, True),
+        picker("DecalPicker", True, False),
+        small("Pearl", -110, -430, 200, "#7d3cc8", [shop_call("IsPearl")], "PEARL"),
+        small("Flat", 110, -430, 200, "#555d66", [shop_call("IsNotPearl")], "FLAT"),
+        obj("Finishes", [rect((0.5, 1), (0, -520), (440, 80))], [
+            button(str(n), (0.5, 0.5), (-110 + 220 * n, 0), (200, 70), "#2a323c",
+                   [shop_call("SetBodyMaterial", object=f"{picker_root}Finishes/{n}")], [label(caption, 28)])
+            for n, caption in enumerate(("GLOSS", "MATTE"))]),
+        obj("Decals", [rect((0.5, 1), (0, -610), (460, 80))], [
+            button(str(n), (0.5, 0.5), (-190 + 76 * n, 0), (68, 68), "#2a323c",
+                   [shop_call("SetDecal", object=f"{picker_root}Decals/{n}")], [label(str(n + 1), 30)])
+            for n in range(len(DECALS))]),
+        small("Wood", -110, -700, 200, "#6b3b1f", [shop_call("IsWood")], "WOOD"),
+        obj("DecalSize", [rect((0.5, 1), (110, -700), (200, 40)), image("rounded_rect", "#2a323c", True),
+                          {"type": "Slider", "min_value": 1, "max_value": 4, "value": 1,
+                           "handle_rect": picker_root + "DecalSize/Handle",
+                           "on_value_changed": [shop_call("SliderValueChange")]}],
+            [obj("Handle", [rect((0, 0.5), (0, 0), (36, 52)), image("rounded_rect", "#ffd54a")])]),
+    ], active=False)
+
+
 def garage_scene(vehicles):
     specs = [vehicles["vehicles"][v] for v, _, _ in GARAGE_VEHICLES]
     paint_faces = [{"color": c} for c in PAINTS]
@@ -289,9 +344,28 @@ def garage_scene(vehicles):
         "gunNameText": "Canvas/FooterBar/VehicleName/Value",
     }
 
-    tabs = [button(t, (0, 0.5), (150, 180 - i * 110), (240, 90), "#2a6fd6", [call(op)], [label(t.upper(), 34)])
+    shop = "Canvas/SidePanels/PaintShopPanel"
+    hide_shop = {"call": "GameObject.set_active", "target": shop, "bool": False}
+    paint_shop = {
+        "type": "ChangeColor",
+        "decalTextures": [decal_name(n, False) for n in range(len(DECALS))],
+        "decalSizeSlider": "Canvas/SidePanels/PaintShopPanel/DecalSize",
+        "paintableCar": "GarageStage/Vehicles/Vehicle0",
+        "bodyMaterials": [
+            {"shader": "car_paint", "color": "#f2f2f2", "floats": {"_Glossiness": 0.85, "_DecalUVScale": 1}},
+            {"shader": "car_paint", "color": "#f2f2f2", "floats": {"_Glossiness": 0.2, "_DecalUVScale": 1}},
+        ],
+        "CarColorPickerToUse": "Canvas/SidePanels/PaintShopPanel/BodyPicker",
+        "DecalColorPickerToUse": "Canvas/SidePanels/PaintShopPanel/DecalPicker",
+    }
+    tabs = [button(t, (0, 0.5), (150, 180 - i * 110), (240, 90), "#2a6fd6", [call(op), hide_shop], [label(t.upper(), 34)])
             for i, (t, op) in enumerate((("Paint", "paintButtonClicked"), ("Rims", "rimsButtonClicked"),
                                          ("Decals", "decalsButtonClicked"), ("Sensors", "sensorsButtonClicked")))]
+    # The paint shop: the four tabs' panels close, the shop opens and the car takes its gloss finish.
+    tabs.append(button("Custom", (0, 0.5), (150, 180 - 4 * 110), (240, 90), "#7d3cc8", [
+        call("sensorsButtonClicked"), {"call": "GameObject.set_active", "target": "Canvas/SidePanels/SensorsPanel", "bool": False},
+        {"call": "GameObject.set_active", "target": shop, "bool": True},
+        shop_call("SetBodyMaterial", object=shop + "/Finishes/0")], [label("CUSTOM", 34)]))
 
     canvas = obj("Canvas", [{"type": "Canvas", "sort_order": 10}], [
         obj("HeaderBar", [rect((0.5, 1), (0, -60), (1920, 120)), image("white_square", "#0b1118b3")], [
@@ -307,6 +381,7 @@ def garage_scene(vehicles):
             side_panel("RimsPanel", "Rim", RIM_SETS, rim_faces, rim_captions, False),
             side_panel("DecalsPanel", "Decal", len(DECALS), decal_faces, price_captions(len(DECALS)), False),
             side_panel("SensorsPanel", "Sensor", SENSORS, sensor_faces, price_captions(SENSORS), False),
+            paint_shop_panel(),
             part_buy_button("BuyPaint", "buyButtonForPaintsClicked"),
             part_buy_button("BuyRim", "buyButtonForRimsClicked"),
             part_buy_button("BuySensor", "buyButtonForSensorsClicked"),
@@ -351,7 +426,7 @@ def garage_scene(vehicles):
         ]),
     ])
     return {"comment": "The garage (generated by tools/garagegen/garagegen.py; edit there).",
-            "objects": [obj("Garage", [controller]), stage, canvas]}
+            "objects": [obj("Garage", [controller, paint_shop]), stage, canvas]}
 
 
 def outputs():
