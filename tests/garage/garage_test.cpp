@@ -213,7 +213,7 @@ TEST_F(GarageTest, PaintClearsTheDecalAndTheDecalComesBack) {
   click("Canvas/SidePanels/TabRow/Decals");
   click("Canvas/SidePanels/DecalsPanel/Decal1/Button");
   EXPECT_EQ(body_paint(0).get_texture("_Decal"), garage().car0decals.at(1));
-  click("Canvas/SidePanels/NoDecal");
+  click("Canvas/SidePanels/DecalsPanel/NoDecal");
   EXPECT_EQ(prefs().get_int("DecalNo"), -1);
 }
 

@@ -188,24 +188,25 @@ def garage_vehicle(index, name, spec):
 def item(tab, n, face, price_text, locked_hint):
     """An item of a tab: its parent holds the button (0), a caption (1) and the owned (2),
     locked (3) and selected (4) markers."""
-    col, row = n % 3, n // 3
-    x, y = -150 + col * 150, -70 - row * 150
+    col, row = n % 4, n // 4
+    x, y = -168 + col * 112, -62 - row * 116
     select = {"Paint": "selectPaintsButtonClicked", "Rim": "selectRimButtonClicked",
               "Decal": "selectDecalButtonClicked", "Sensor": "selectSensorButtonClicked"}[tab]
-    return obj(f"{tab}{n}", [rect((0.5, 1), (x, y), (130, 130))], [
-        button("Button", (0.5, 0.5), (0, 8), (118, 108), face["color"], [call(select, n)], face.get("children")),
-        obj("Caption", [rect((0.5, 0), (0, 10), (130, 30)), text(price_text, 22, "#ffffff")]),
-        icon("check", (-44, 44), 30, "#3fe070", name="Owned"),
-        icon("lock", (-44, 44), 30, "#ffd54a" if not locked_hint else "#ff6a6a", name="Locked"),
-        obj("Selected", [rect((0.5, 0.5), (0, 8), (132, 122)), image("rounded_rect_outline", "#ffd54a")], active=False),
+    return obj(f"{tab}{n}", [rect((0.5, 1), (x, y), (108, 112))], [
+        button("Button", (0.5, 0.5), (0, 10), (100, 88), face["color"], [call(select, n)], face.get("children")),
+        obj("Caption", [rect((0.5, 0), (0, 6), (108, 26)), text(price_text, 20, "#ffffff")]),
+        icon("check", (-36, 42), 26, "#3fe070", name="Owned"),
+        icon("lock", (-36, 42), 26, "#ffd54a" if not locked_hint else "#ff6a6a", name="Locked"),
+        obj("Selected", [rect((0.5, 0.5), (0, 10), (112, 100)), image("rounded_rect_outline", "#ffd54a")], active=False),
     ])
 
 
-def side_panel(name, tab, count, faces, captions, active):
-    rows = (count + 2) // 3
-    return obj(name, [rect((1, 0.5), (-270, 40), (480, 160 + rows * 150)), image("rounded_rect", "#0b1118cc")],
-               [obj("Title", [rect((0.5, 1), (0, -28), (460, 50)), text(tab.upper() + ("S" if tab != "Paint" else "S"), 36, "#ffd54a")])] +
-               [item(tab, n, faces[n], captions[n], False) for n in range(count)], active)
+def side_panel(name, tab, count, faces, captions, active, extra=()):
+    rows = (count + 3) // 4
+    height = 90 + rows * 116 + (100 if extra else 0)
+    return obj(name, [rect((1, 1), (-270, -150), (480, height), pivot=(0.5, 1)), image("rounded_rect", "#0b1118cc")],
+               [obj("Title", [rect((0.5, 1), (0, -28), (460, 50)), text(tab.upper() + "S", 34, "#ffd54a")])] +
+               [item(tab, n, faces[n], captions[n], False) for n in range(count)] + list(extra), active)
 
 
 def part_buy_button(name, op):
@@ -252,7 +253,7 @@ def paint_shop_panel():
     small = lambda name, x, y, w, colour, calls, caption: button(name, (0.5, 1), (x, y), (w, 70), colour, calls,
                                                                [label(caption, 28)])
     picker_root = "Canvas/SidePanels/PaintShopPanel/"
-    return obj("PaintShopPanel", [rect((1, 0.5), (-270, 40), (480, 820)), image("rounded_rect", "#0b1118cc")], [
+    return obj("PaintShopPanel", [rect((1, 1), (-270, -140), (480, 740), pivot=(0.5, 1)), image("rounded_rect", "#0b1118cc")], [
         obj("Title", [rect((0.5, 1), (0, -28), (460, 50)), text("PAINT SHOP", 36, "#ffd54a")]),
         small("Body", -110, -80, 200, "#2a6fd6", [shop_call("IsCarColor"),
               {"call": "GameObject.set_active", "target": picker_root + "BodyPicker", "bool": True},
@@ -379,20 +380,20 @@ def garage_scene(vehicles):
         obj("SidePanels", [rect(None, (0, 0), (0, 0), stretch=True)], [
             side_panel("PaintPanel", "Paint", len(PAINTS), paint_faces, paint_captions, True),
             side_panel("RimsPanel", "Rim", RIM_SETS, rim_faces, rim_captions, False),
-            side_panel("DecalsPanel", "Decal", len(DECALS), decal_faces, price_captions(len(DECALS)), False),
+            side_panel("DecalsPanel", "Decal", len(DECALS), decal_faces, price_captions(len(DECALS)), False, [
+                button("NoDecal", (0.5, 0), (0, 55), (260, 70), "#555d66", [call("unloadDecals")], [label("NO DECAL", 30)])]),
             side_panel("SensorsPanel", "Sensor", SENSORS, sensor_faces, price_captions(SENSORS), False),
             paint_shop_panel(),
             part_buy_button("BuyPaint", "buyButtonForPaintsClicked"),
             part_buy_button("BuyRim", "buyButtonForRimsClicked"),
             part_buy_button("BuySensor", "buyButtonForSensorsClicked"),
             part_buy_button("BuyDecal", "buyButtonForDecalClicked"),
-            button("NoDecal", (0, 0), (170, 230), (260, 80), "#555d66", [call("unloadDecals")], [label("NO DECAL", 30)]),
         ] + [obj("TabRow", [rect(None, (0, 0), (0, 0), stretch=True)], tabs)]),
         obj("FooterBar", [rect((0.5, 0), (0, 90), (1920, 180)), image("white_square", "#0b1118b3")], [
-            button("Previous", (0.5, 0.5), (-520, 0), (110, 110), "#2a6fd6", [call("previousButtonClicked")],
+            button("Previous", (0.5, 0.5), (-400, 0), (110, 110), "#2a6fd6", [call("previousButtonClicked")],
                    [icon("arrow_left", (0, 0), 70)], active=False),
             text_box("VehicleName", (0.5, 0.5), (0, 30), (560, 80), "", 46),
-            button("Next", (0.5, 0.5), (520, 0), (110, 110), "#2a6fd6", [call("nextButtonClicked")],
+            button("Next", (0.5, 0.5), (400, 0), (110, 110), "#2a6fd6", [call("nextButtonClicked")],
                    [icon("arrow_right", (0, 0), 70)]),
             button("BuyVehicle", (0.5, 0.5), (0, -45), (420, 80), "#2fb24c", [call("buyButtonClicked")], [
                 icon("coin", (45, 0), 52, "#ffd54a", anchor=(0, 0.5)),
@@ -400,9 +401,9 @@ def garage_scene(vehicles):
             obj("Selected", [rect((0.5, 0.5), (0, -45), (420, 80)), image("rounded_rect", "#2a323c")],
                 [label("OWNED", 38, "#3fe070")], active=False),
         ]),
-        button("ViewToggle", (1, 1), (-90, -200), (120, 100), "#2a323c", [call("cameraButtonClicked")],
+        button("ViewToggle", (0, 1), (230, -60), (120, 90), "#2a323c", [call("cameraButtonClicked")],
                [icon("camera", (0, 0), 64)]),
-        button("Zoom", (1, 1), (-90, -320), (120, 100), "#2a323c", [call("zoom2ButtonClicked")],
+        button("Zoom", (0, 1), (230, -170), (120, 90), "#2a323c", [call("zoom2ButtonClicked")],
                [icon("circle", (0, 0), 56)], active=False),
         obj("BannerPlace", [rect((0.5, 0), (0, 200), (728, 90))], active=False),
         obj("Dialogs", [rect(None, (0, 0), (0, 0), stretch=True)], [
