@@ -4,7 +4,6 @@
 #include "garage/CUIColorPicker.h"
 #include "garage/CarCustomiszation.h"
 #include "garage/ChangeColor.h"
-#include "garage/GarageDoor.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -91,8 +90,6 @@ void register_garage_components(TypeRegistry& registry) {
       .field("value", &K::value).field("hueColor", &K::hueColor).field("changeColor", &K::changeColor)
       .field("isDecalPicker", &K::isDecalPicker)
       .operation("SetRandomColor", &K::SetRandomColor);
-
-  registry.add<GarageDoor>("GarageDoor").operation("OpenGarage", &GarageDoor::OpenGarage);
 
   registry.add<CarCustomScript>("CarCustomScript")
       .field("FL", &CarCustomScript::FL).field("FR", &CarCustomScript::FR)
