@@ -2,6 +2,7 @@
 
 #include "garage/ColorSlelection.h"
 #include "garage/garage_look.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "progress/game_prefs.h"
 #include "progress/pref_keys.h"
@@ -22,6 +23,9 @@ void CarCustomScript::UpdateRim() {
 // Body part i wears the paint on its paint material i (part 0 its first, part 1 its second,
 // ...), as the car's parts are laid out; a part with fewer paint materials keeps its look.
 void CarCustomScript::UpdateColor() {
+  // Until the garage has chosen a paint the car keeps its own colour.
+  const PrefsStore* prefs = progress::store(engine());
+  if (!prefs || !prefs->has_key(keys::PaintNo)) return;
   const int p = progress::get_int(engine(), keys::PaintNo, 0);
   const Color color = ColorSlelection::Instance(engine()).color(p);
   // With no parts listed, the body the car's model made (its first child's first mesh).
