@@ -7,6 +7,7 @@
 #include "garage/register_garage_components.h"
 #include "menu/register_menu_components.h"
 #include "menu/register_showroom_components.h"
+#include "menu/register_rewards_settings_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
@@ -34,6 +35,7 @@ void register_all_components(TypeRegistry& registry) {
   register_menu_components(registry);
   register_diagnostics_components(registry);
   register_showroom_components(registry);
+  register_rewards_settings_components(registry);
   register_garage_components(registry);
 }
 

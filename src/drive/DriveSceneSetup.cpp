@@ -57,7 +57,12 @@ const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(int mode, std::s
         return &fit;
     return nullptr;
   };
-  if (mode == 1) return find(kStuntModeFits);
+  // The stunt scene drives the showroom's vehicles too; one its own table leaves out is
+  // framed as the off-road scene frames it.
+  if (mode == 1) {
+    const CameraFit* fit = find(kStuntModeFits);
+    return fit ? fit : find(kOffroadFits);
+  }
   if (mode == 2) return find(kOffroadFits);
   return nullptr;
 }

@@ -57,7 +57,8 @@ class DriveSceneSetup : public Component {
   void EnginOff();
   void Quit();
 
-  // The camera row of a template for a mode (1 or 2), or null when the name has none.
+  // The camera row of a template for a mode (1 or 2), or null when the name has none. Mode 1
+  // falls back to the mode-2 row for a showroom vehicle its own table leaves out.
   // `copy_name` is the spawned copy's name, template name + "(Clone)".
   static const CameraFit* CameraFitFor(int mode, std::string_view copy_name);
 
