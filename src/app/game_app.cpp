@@ -59,7 +59,7 @@ void GameApp::load_settings() {
   app.version = settings.get_string("app.version", app.version);
   app.set_reachable_setting(settings.get<bool>("network.reachable", true));
   std::vector<std::string> build_list = settings.get<std::vector<std::string>>(
-      "scenes.build_list", {"Splash", "MainMenu", "StuntMode", "Offroad", "Offroad Drive Scene Night", "FullScrenInstertitial"});
+      "scenes.build_list", {"Splash", "MainMenu", "StuntMode", "Offroad", "Offroad Drive Scene Night", "FullScrenInstertitial", "Garage"});
   engine_->scenes().set_build_list(build_list);
 }
 

@@ -4,6 +4,7 @@
 #include "camera/register_camera_components.h"
 #include "diagnostics/register_diagnostics_components.h"
 #include "drive/register_drive_components.h"
+#include "garage/register_garage_components.h"
 #include "menu/register_menu_components.h"
 #include "menu/register_showroom_components.h"
 #include "menu/register_rewards_settings_components.h"
@@ -35,6 +36,7 @@ void register_all_components(TypeRegistry& registry) {
   register_diagnostics_components(registry);
   register_showroom_components(registry);
   register_rewards_settings_components(registry);
+  register_garage_components(registry);
 }
 
 }  // namespace offroad

@@ -17,6 +17,7 @@
 #include "drive/controllerSwitch.h"
 #include "drive/register_environment_components.h"
 #include "drive/register_level_flow_components.h"
+#include "garage/register_garage_components.h"
 #include "camera/CustomCamera.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
@@ -26,6 +27,7 @@
 namespace offroad {
 
 void register_drive_components(TypeRegistry& registry) {
+  register_garage_components(registry);  // the player's car wears the garage's choices
   using D = DriveSceneSetup;
   registry.add<D>("DriveSceneSetup")
       .field("isRespawn", &D::isRespawn)

@@ -253,6 +253,11 @@ void MainMenuHandler::OpenLink(const char* setting, const char* event) {
   engine().app().open_url(url);
 }
 
+void MainMenuHandler::OpenGarage() {
+  engine().time().time_scale = 1;
+  engine().scenes().load_scene_async("Garage");
+}
+
 void MainMenuHandler::RateUs() { OpenLink("links.store_page", "Rate_Us"); }
 void MainMenuHandler::MoreApps() { OpenLink("links.developer_page", "More_Apps"); }
 void MainMenuHandler::Privacy() { OpenLink("links.privacy_policy", "Privacy"); }

@@ -99,6 +99,8 @@ class MainMenuHandler : public Component {
   void QuitGame();
   void nobtn();
   void RateUs();
+  // The main page's garage button: the customisation screen, which comes back here.
+  void OpenGarage();
   void MoreApps();
   void Privacy();
   void promotion();

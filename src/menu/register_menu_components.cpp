@@ -70,6 +70,7 @@ void register_main_menu_handler(TypeRegistry& registry) {
       .operation("QuitGame", &M::QuitGame)
       .operation("nobtn", &M::nobtn)
       .operation("RateUs", &M::RateUs)
+      .operation("OpenGarage", &M::OpenGarage)
       .operation("MoreApps", &M::MoreApps)
       .operation("Privacy", &M::Privacy)
       .operation("promotion", &M::promotion)

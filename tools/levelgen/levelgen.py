@@ -479,6 +479,8 @@ def vehicle_template(name, spec):
         {"type": "SkidOff"},
         model,
         {"type": "VehicleLights"},
+        # The garage's choices ("RimNo", "PaintNo") on the wheels and the body's paint.
+        {"type": "CarCustomScript", "FL": "./WheelFL", "FR": "./WheelFR", "RL": "./WheelRL", "RR": "./WheelRR"},
     ], children=children)
 
 

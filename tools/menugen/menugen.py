@@ -220,6 +220,8 @@ def main_menu_panel():
         icon_button("FreeCoins", "coin", (0, 0.5), (130, 130), (120, -180),
                     [call("MainMenuHandler.FreeCoinBtn"), call("GameObject.set_active", "Canvas/Daly_Reward", bool=True)],
                     color="#c9a227", caption="FREE COINS"),
+        icon_button("Garage", "steering_wheel", (1, 0.5), (130, 130), (-120, 10), [call("MainMenuHandler.OpenGarage")],
+                    color="#2a6fd6", caption="GARAGE"),
         icon_button("RateUs", "star", (0.5, 0), (130, 130), (-450, 120), [call("MainMenuHandler.RateUs")], caption="RATE US"),
         icon_button("MoreApps", "cart", (0.5, 0), (130, 130), (-225, 120), [call("MainMenuHandler.MoreApps")], caption="MORE GAMES"),
         icon_button("Privacy", "lock", (0.5, 0), (130, 130), (0, 120), [call("MainMenuHandler.Privacy")], caption="PRIVACY"),
