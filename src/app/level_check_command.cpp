@@ -17,6 +17,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/prefs/prefs_store.h"
+#include "progress/game_prefs.h"
 #include "progress/pref_keys.h"
 
 namespace offroad {
@@ -56,13 +57,17 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
 
   PrefsStore& prefs = app.prefs();
   prefs.set_int(keys::SelectedModeIndex, mode);
-  prefs.set_int(mode == 1 ? keys::SelectedLevelIndex : keys::SelectedLevelIndex1, level);
+  const GameMode game_mode = game_mode_from_index(mode);
+  prefs.set_int(game_mode == GameMode::Stunt     ? keys::SelectedLevelIndex
+                : game_mode == GameMode::Offroad ? keys::SelectedLevelIndex1
+                                                 : keys::SelectedLevelIndexNight,
+                level);
   prefs.set_int(keys::SelectedEnvIndex, 0);
   prefs.set_int(keys::SelectedPlayerCarIndex, options.vehicle);
   prefs.set_int(keys::RewardedCarGiven, 0);
   prefs.set_int(keys::ControlSelected, 1);  // no first-time prompt: straight to driving
   prefs.set_int(keys::SwitchCN, 1);
-  const char* scene = mode == 1 ? "StuntMode" : "Offroad";
+  const std::string scene(scene_of(game_mode));
   {
     LogCapture capture;
     capture.set_forward(false);
@@ -139,7 +144,8 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
   };
   auto arguments = std::make_shared<Arguments>();
   CLI::App* command = app.add_subcommand("levelcheck", "Drive every level with the autopilot and report its time");
-  command->add_option("--mode", arguments->mode, "1 (StuntMode) or 2 (Offroad); both when left out")->check(CLI::IsMember({1, 2}));
+  command->add_option("--mode", arguments->mode, "1 (StuntMode), 2 (Offroad) or 3 (the night scene); all when left out")
+      ->check(CLI::IsMember({1, 2, 3}));
   command->add_option("--level", arguments->level, "Only this level index");
   command->add_option("--vehicle", arguments->options.vehicle, "Showroom index of the vehicle (levels 0-3 drive their own)");
   command->add_option("--assets", arguments->assets, "Folder of the shipped data");
@@ -147,9 +153,9 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
   command->callback([arguments, &exit_code] {
     if (!arguments->assets.empty()) arguments->options.assets_dir = arguments->assets;
     std::vector<std::pair<int, int>> runs;
-    for (int mode : {1, 2}) {
+    for (int mode : {1, 2, 3}) {
       if (arguments->mode != 0 && arguments->mode != mode) continue;
-      const int levels = mode == 1 ? 21 : 20;
+      const int levels = mode == 1 ? 21 : mode == 2 ? 20 : 1;  // the night scene plays one course
       for (int level = 0; level < levels; ++level)
         if (arguments->level < 0 || arguments->level == level) runs.push_back({mode, level});
     }

@@ -448,13 +448,16 @@ def vehicle_template(name, spec):
         obj("EngineSound", components=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.6,
                                         "spatial_blend": 1, "play_on_awake": True},
                                        {"type": "VehicleEngineSound"}]),
-        obj("Arrow", position=[0, body_y + h + ch + 1.4, 0], components=[{"type": "LookAtTarget"}], children=[
+        # the guidance arrow floats just over the roof, where every camera table keeps it on screen
+        obj("Arrow", position=[0, body_y + h / 2 + ch + 0.6, 0], components=[{"type": "LookAtTarget"}], children=[
             obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
             {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
             obj("MudSpray", position=[0, 0.3, -l / 2], active=False),
             obj("WaterSpray", position=[0, 0.3, -l / 2], active=False)]),
+        # the point the chase camera follows: the top of the body (the camera tables count from there)
+        obj("CameraTarget", position=[0, body_y + h / 2, 0]),
     ]
     mass = spec["mass"]
     vehicle = {
@@ -515,6 +518,14 @@ def hold_control(name, sprite, anchor, size, position, action=None, sensitivity=
     return obj(name, components=comps)
 
 
+def boost_control(name, anchor, size, position, action=None):
+    """A boost button: held, it feeds the panel's boost; pressed, 3 s of full throttle (NOSButton)."""
+    control = hold_control(name, "nitro", anchor, size, position, action=action)
+    control["components"] += [{"type": "NOSButton"},
+                              {"type": "EventTrigger", "pointer_down": [binding("NOSButton.NoSEnable", "./GameControls/" + name)]}]
+    return control
+
+
 def controls_template():
     """The on-screen driving controls: the vehicle package's canvas with the panel."""
     left_bottom, right_bottom = (0, 0), (1, 0)
@@ -530,8 +541,8 @@ def controls_template():
         hold_control("Gas", "pedal_gas", right_bottom, (170, 240), (-150, 190), action="gas"),
         hold_control("Brake", "pedal_brake", right_bottom, (170, 200), (-350, 150), action="brake"),
         hold_control("Handbrake", "handbrake", right_bottom, (140, 140), (-350, 360), action="handbrake"),
-        hold_control("NOS", "nitro", right_bottom, (140, 140), (-150, 420), action="boost"),
-        hold_control("NOSWheel", "nitro", right_bottom, (140, 140), (-150, 420)),
+        boost_control("NOS", right_bottom, (140, 140), (-150, 420), action="boost"),
+        boost_control("NOSWheel", right_bottom, (140, 140), (-150, 420)),
         button("ResetButton", "restart", (1, 1), (110, 110), (-330, -80),
                click=[binding("CollisionDetection.RespawnCar")]),
         button("CameraButton", "camera", (1, 1), (110, 110), (-460, -80),
