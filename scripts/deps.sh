@@ -11,7 +11,8 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev xvfb xauth clang)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev xvfb xauth clang
+    desktop-file-utils appstream)
 fi
 
 missing=()

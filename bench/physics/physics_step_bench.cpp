@@ -1,7 +1,13 @@
-// One physics step of a drive scene: a vehicle circling on a 257×257 height field among
-// 100 static boxes and 100 trigger volumes (some of them on its path), through our world
-// (vehicle controller, sync, Bullet step, write-back, trigger and collision events), and
-// the same scene built and stepped with Bullet alone (btRaycastVehicle, no events).
+// One physics step of a drive scene as it grows: a vehicle circling on a 257×257 height
+// field among n static boxes and n trigger volumes (twelve of them gates on its path),
+// through our world (vehicle controller, sync, Bullet step, write-back, trigger and
+// collision events), and the same scene built and stepped with Bullet alone
+// (btRaycastVehicle, no events) in the same process. Both are stepped in alternating
+// blocks, so that what else runs on the machine hits both alike; the counters are the
+// medians per step and their ratio.
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -20,8 +26,7 @@ constexpr int kResolution = 257;
 constexpr float kTerrainSize = 500;
 constexpr float kTerrainHeight = 30;
 constexpr float kStep = 0.02f;
-constexpr int kObstacles = 100;
-constexpr int kTriggers = 100;
+constexpr int kGates = 12;
 constexpr float kCircle = 14;  // radius of the vehicle's path, metres
 
 struct Placement {
@@ -29,20 +34,25 @@ struct Placement {
   Vec3 size;
 };
 
+std::vector<float> make_heights() {
+  Engine scratch;
+  GameObject& o = scratch.create_object("T");
+  auto* t = o.add_component<Terrain>();
+  t->resolution = kResolution;
+  t->size = {kTerrainSize, kTerrainHeight, kTerrainSize};
+  t->noise_amplitude = 0.15f;
+  t->noise_scale = 90;
+  t->build_heights();
+  return t->heights;
+}
+
 // The same heights and object places for both worlds.
 struct SceneData {
   std::vector<float> heights;  // normalised
   std::vector<Placement> obstacles, triggers;
-  SceneData() {
-    Engine scratch;
-    GameObject& o = scratch.create_object("T");
-    auto* t = o.add_component<Terrain>();
-    t->resolution = kResolution;
-    t->size = {kTerrainSize, kTerrainHeight, kTerrainSize};
-    t->noise_amplitude = 0.15f;
-    t->noise_scale = 90;
-    t->build_heights();
-    heights = t->heights;
+  explicit SceneData(int n) {
+    static const std::vector<float> shared_heights = make_heights();
+    heights = shared_heights;
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> spot(20, kTerrainSize - 20);
     auto clear_of_path = [&] {
@@ -52,11 +62,11 @@ struct SceneData {
       while (glm::length(Vec2(p.x, p.z) - Vec2(kTerrainSize / 2)) < 3 * kCircle);
       return p;
     };
-    for (int i = 0; i < kObstacles; ++i) obstacles.push_back({clear_of_path(), {2, 2, 2}});
-    for (int i = 0; i < kTriggers; ++i) {
-      if (i < 12) {
+    for (int i = 0; i < n; ++i) obstacles.push_back({clear_of_path(), {2, 2, 2}});
+    for (int i = 0; i < n; ++i) {
+      if (i < kGates) {
         // Gates across the circle the vehicle drives.
-        float a = static_cast<float>(i) * 6.2832f / 12;
+        float a = static_cast<float>(i) * 6.2832f / kGates;
         triggers.push_back({{kTerrainSize / 2 + std::cos(a) * kCircle, 0, kTerrainSize / 2 + std::sin(a) * kCircle}, {6, 4, 0.2f}});
       } else {
         triggers.push_back({clear_of_path(), {6, 4, 6}});
@@ -71,9 +81,11 @@ struct SceneData {
   }
 };
 
-const SceneData& scene_data() {
-  static const SceneData data;
-  return data;
+const SceneData& scene_data(int n) {
+  static std::map<int, SceneData> by_size;
+  auto it = by_size.find(n);
+  if (it == by_size.end()) it = by_size.emplace(n, SceneData(n)).first;
+  return it->second;
 }
 
 // --- Through our engine -------------------------------------------------------------------
@@ -82,8 +94,8 @@ struct OurScene {
   Engine engine;
   PhysicsWorld* world = nullptr;
   VehicleController* car = nullptr;
-  OurScene() {
-    const SceneData& d = scene_data();
+  explicit OurScene(int n) {
+    const SceneData& d = scene_data(n);
     register_physics_components(engine.registry());
     register_vehicle_components(engine.registry());
     install_vehicle_services(engine);
@@ -143,8 +155,8 @@ struct RawScene {
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
 
-  RawScene() {
-    const SceneData& d = scene_data();
+  explicit RawScene(int n) {
+    const SceneData& d = scene_data(n);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     samples.resize(d.heights.size());
@@ -171,7 +183,9 @@ struct RawScene {
       o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       o->setWorldTransform(btTransform(btQuaternion::getIdentity(),
                                        btVector3(p.position.x, d.height_at(p.position.x, p.position.z) + 1, p.position.z)));
-      world.addCollisionObject(o.get());
+      // Static volumes: Bullet pairs them with moving things only.
+      world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       o->forceActivationState(ISLAND_SLEEPING);
       objects.push_back(std::move(o));
     }
@@ -211,33 +225,57 @@ struct RawScene {
   }
 };
 
-void BM_OurPhysicsStep(benchmark::State& state) {
-  OurScene scene;
-  for (auto _ : state) scene.step();
-  state.counters["speed_kmh"] = scene.car->forward_speed_kmh;
-  state.counters["grounded"] = scene.car->grounded_wheel_count();
-  state.counters["y"] = scene.car->transform().position().y;
-  state.counters["sleep"] = scene.car->rigidbody()->is_sleeping();
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
 }
-BENCHMARK(BM_OurPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Our step and Bullet's alone on the same scene of `n` boxes and `n` triggers. The reported
+// time is ours; the counters are the median microseconds per step of each and their ratio.
+void BM_PhysicsStepScaling(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kBlock = 10;  // steps per timed block
+  OurScene ours(n);
+  RawScene raw(n);
+  std::vector<double> ours_us, raw_us;
+  using Clock = std::chrono::steady_clock;
+  auto per_step_us = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count() / kBlock;
+  };
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBlock; ++i) ours.step();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBlock; ++i) raw.step();
+    const auto t2 = Clock::now();
+    ours_us.push_back(per_step_us(t0, t1));
+    raw_us.push_back(per_step_us(t1, t2));
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBlock);
+  }
+  const double a = median(ours_us), b = median(raw_us);
+  state.counters["ours_us"] = a;
+  state.counters["bullet_us"] = b;
+  state.counters["ratio"] = b > 0 ? a / b : 0;
+  // Both vehicles should be circling on the ground, not stuck or asleep.
+  state.counters["ours_kmh"] = ours.car->forward_speed_kmh;
+  state.counters["bullet_kmh"] = raw.vehicle->getCurrentSpeedKmHour();
+}
+BENCHMARK(BM_PhysicsStepScaling)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Arg(6400)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_OurEngineFrame(benchmark::State& state) {
   // A whole engine frame of one fixed step: the fixed update, the step, the frame update.
-  OurScene scene;
+  OurScene scene(100);
   for (auto _ : state) scene.engine.tick(kStep);
 }
 BENCHMARK(BM_OurEngineFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_BulletAloneStep(benchmark::State& state) {
-  RawScene scene;
-  for (auto _ : state) scene.step();
-  state.counters["speed_kmh"] = scene.vehicle->getCurrentSpeedKmHour();
-  int g = 0;
-  for (int i = 0; i < 4; ++i) g += scene.vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-  state.counters["grounded"] = g;
-  state.counters["y"] = scene.chassis->getWorldTransform().getOrigin().y();
-}
-BENCHMARK(BM_BulletAloneStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace offroad

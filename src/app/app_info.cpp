@@ -2,6 +2,12 @@
 
 namespace offroad {
 
-std::string_view application_version() { return "0.1.0"; }
+namespace build_info {
+extern const std::string_view version;
+extern const std::string_view commit;
+}  // namespace build_info
+
+std::string_view application_version() { return build_info::version; }
+std::string_view application_commit() { return build_info::commit; }
 
 }  // namespace offroad

@@ -18,6 +18,12 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_
   Application& app = engine_->app();
   if (options_.assets_dir) app.shipped_data_path = *options_.assets_dir;
   if (options_.data_dir) app.persistent_data_path = *options_.data_dir;
+  std::string busy;
+  data_folder_lock_ = DataFolderLock::acquire(app.persistent_data_path, busy);
+  if (!data_folder_lock_) {
+    if (options_.quiet_console) set_console_log_enabled(true);
+    throw DataFolderInUse(busy);
+  }
   load_settings();
   std::error_code ec;
   std::filesystem::create_directories(app.persistent_data_path, ec);
@@ -38,6 +44,8 @@ void GameApp::load_settings() {
   Application& app = engine_->app();
   Settings& settings = engine_->settings();
   settings.merge_file(app.shipped_data_path / "settings.json");
+  if (auto config = options_.config_dir.value_or(default_config_dir()); !config.empty())
+    settings.merge_file(config / "settings.json");
   settings.merge_file(app.persistent_data_path / "settings.json");
   for (const auto& assignment : options_.settings_overrides)
     if (!settings.set_from_assignment(assignment))

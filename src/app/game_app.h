@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/prefs/data_folder_lock.h"
 #include "platform/scene_io/scene_file.h"
 
 namespace offroad {
@@ -20,13 +22,20 @@ struct GameAppOptions {
   bool headless = true;                       // null renderer and audio, no window
   std::optional<std::filesystem::path> data_dir;    // default: the persistent data folder
   std::optional<std::filesystem::path> assets_dir;  // default: the shipped assets
+  std::optional<std::filesystem::path> config_dir;  // default: $XDG_CONFIG_HOME/offroad
   std::vector<std::string> settings_overrides;      // "key=value" from the command line
   bool quiet_console = false;
   Window* window = nullptr;  // the game window when not headless (owned by the caller)
 };
 
+// Another run of the game holds the data folder (see DataFolderLock); the message says so.
+struct DataFolderInUse : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class GameApp {
  public:
+  // Throws DataFolderInUse when another run of the game uses the same data folder.
   explicit GameApp(GameAppOptions options = {});
   ~GameApp();
   GameApp(const GameApp&) = delete;
@@ -55,6 +64,7 @@ class GameApp {
   void install_services();
 
   GameAppOptions options_;
+  std::optional<DataFolderLock> data_folder_lock_;  // released after the engine (and its store) are gone
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<SceneFileLoader> scene_files_;
   bool shut_down_ = false;

@@ -11,14 +11,15 @@
 #include "app/game_app.h"
 #include "app/config_command.h"
 #include "app/level_check_command.h"
+#include "app/paths_command.h"
 #include "app/prefs_command.h"
 #include "app/window_run.h"
 #include "platform/core/paths.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   using namespace offroad;
   CLI::App cli{"offroad: an off-road driving game"};
-  cli.set_version_flag("--version", std::string(application_version()));
+  cli.set_version_flag("--version", fmt::format("offroad {} (commit {})", application_version(), application_commit()));
 
   bool headless = false;
   bool window = false;
@@ -35,10 +36,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--window", window, "Open the game window even when no display is detected (with --script: a script that takes screenshots)");
   cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
   cli.add_flag("--demo", demo, "Headless: watch the autopilot drive an off-road level to its finish, then exit");
-  cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames");
+  cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", scene, "Start on this scene instead of the first one");
   cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
-  cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: the build's assets/)");
+  cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: found from the executable's place)");
   cli.add_option("--script", script, kScriptOptionHelp);
   cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
   cli.add_option("--screenshot", screenshot, "Window: write a PNG of the last frame (with --frames) and exit");
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   add_config_command(cli, exit_code);
   add_analytics_command(cli, exit_code);
   add_levelcheck_command(cli, exit_code);
+  add_paths_command(cli, exit_code);
 
   CLI11_PARSE(cli, argc, argv);
   if (!cli.get_subcommands().empty()) return exit_code;
@@ -81,4 +83,9 @@ int main(int argc, char** argv) {
                   game.engine().scenes().active_scene() ? game.engine().scenes().active_scene()->name() : "-"));
   game.shutdown();
   return exit_code;
+}
+catch (const offroad::DataFolderInUse& e) {
+  // One game per data folder: a second run says so and stops (see DataFolderLock).
+  fmt::print(stderr, "offroad: {}; close it first\n", e.what());
+  return 1;
 }

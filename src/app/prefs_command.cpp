@@ -1,5 +1,7 @@
 #include "app/prefs_command.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <fmt/ostream.h>
 
 #include "platform/core/paths.h"
+#include "platform/prefs/data_folder_lock.h"
 #include "platform/prefs/prefs_database.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -23,6 +26,8 @@ namespace fs = std::filesystem;
 
 struct PrefsCommandArguments {
   std::string data_dir;
+  bool raw = false;             // get: the stored bytes unchanged, even on a terminal
+  bool out_is_terminal = false;
   std::string type;
   std::string key;
   std::string value;
@@ -62,11 +67,35 @@ std::string entry_line(std::string_view key, const PrefValue& value) {
                      is_string ? quoted_when_needed(value_text(value), true) : value_text(value));
 }
 
-// Reading commands look at an existing store only; they never create a folder or a file.
-std::unique_ptr<PrefsStore> open_existing(const fs::path& dir) {
-  std::error_code error;
-  if (!fs::exists(dir / PrefsDatabase::file_name, error)) return std::make_unique<PrefsStore>();
-  return PrefsStore::open(dir);
+// Reading commands look at an existing store only; they never create, move or change a
+// file (a damaged one is reported, and the game repairs it on its next start).
+std::unique_ptr<PrefsStore> open_existing(const fs::path& dir, std::string_view command, std::ostream& err) {
+  std::string why;
+  auto store = PrefsStore::read_only(dir, why);
+  if (!store)
+    fmt::print(err, "prefs {}: cannot read {}: {}\n", command, (dir / PrefsDatabase::file_name).string(), why);
+  return store;
+}
+
+// A stored string as a terminal may show it: control characters (C0, DEL and C1, which
+// can move the cursor or rewrite the screen) and backslashes escaped, all else unchanged.
+std::string terminal_safe(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool c1 = c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : fmt::format("\\x{:02x}", c);
+    } else if (c1) {
+      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[++i]));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 std::optional<std::int32_t> parse_int(std::string_view text) {
@@ -87,22 +116,25 @@ std::optional<float> parse_float(std::string_view text) {
   return number;
 }
 
-int run_list(const PrefsCommandArguments& arguments, std::ostream& out) {
-  const auto prefs = open_existing(data_dir_of(arguments));
+int run_list(const PrefsCommandArguments& arguments, std::ostream& out, std::ostream& err) {
+  const auto prefs = open_existing(data_dir_of(arguments), "list", err);
+  if (!prefs) return failed;
   for (const PrefEntry& entry : prefs->entries()) fmt::print(out, "{}\n", entry_line(entry.key, entry.value));
   return ok;
 }
 
 int run_get(const PrefsCommandArguments& arguments, std::ostream& out, std::ostream& err) {
   const fs::path dir = data_dir_of(arguments);
-  const auto prefs = open_existing(dir);
+  const auto prefs = open_existing(dir, "get", err);
+  if (!prefs) return failed;
   const PrefValue* value = prefs->find(arguments.key);
   if (!value) {
     fmt::print(err, "prefs get: no preference named {} in {}\n", quoted_when_needed(arguments.key, true),
                dir.string());
     return failed;
   }
-  fmt::print(out, "{}\n", value_text(*value));
+  const bool escape = arguments.out_is_terminal && !arguments.raw;
+  fmt::print(out, "{}\n", escape ? terminal_safe(value_text(*value)) : value_text(*value));
   return ok;
 }
 
@@ -127,6 +159,13 @@ int run_set(const PrefsCommandArguments& arguments, std::ostream& out, std::ostr
   }
 
   const fs::path dir = data_dir_of(arguments);
+  // A running game keeps its values in memory and would overwrite this one: refuse instead.
+  std::string busy;
+  const std::optional<DataFolderLock> lock = DataFolderLock::acquire(dir, busy);
+  if (!lock) {
+    fmt::print(err, "prefs set: {}; nothing was written (close the game and try again)\n", busy);
+    return failed;
+  }
   PrefsStore prefs(dir);
   bool saved = false;
   if (prefs.is_persistent()) {
@@ -149,11 +188,12 @@ int run_set(const PrefsCommandArguments& arguments, std::ostream& out, std::ostr
 }  // namespace
 
 void add_prefs_command(CLI::App& app, int& exit_code) {
-  add_prefs_command(app, exit_code, std::cout, std::cerr);
+  add_prefs_command(app, exit_code, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }
 
-void add_prefs_command(CLI::App& app, int& exit_code, std::ostream& out, std::ostream& err) {
+void add_prefs_command(CLI::App& app, int& exit_code, std::ostream& out, std::ostream& err, bool out_is_terminal) {
   auto arguments = std::make_shared<PrefsCommandArguments>();
+  arguments->out_is_terminal = out_is_terminal;
   CLI::App* prefs = app.add_subcommand("prefs", "Show or change the saved preferences");
   prefs->add_option("--data-dir", arguments->data_dir,
                     "Data folder holding prefs.db (default: the game's persistent data folder)");
@@ -161,11 +201,12 @@ void add_prefs_command(CLI::App& app, int& exit_code, std::ostream& out, std::os
 
   CLI::App* list = prefs->add_subcommand("list", "Print every key with its type and value");
   list->fallthrough();  // --data-dir may also follow the action
-  list->callback([arguments, &exit_code, &out] { exit_code = run_list(*arguments, out); });
+  list->callback([arguments, &exit_code, &out, &err] { exit_code = run_list(*arguments, out, err); });
 
   CLI::App* get = prefs->add_subcommand("get", "Print the value of one key");
   get->fallthrough();
   get->add_option("key", arguments->key, "The preference key")->required();
+  get->add_flag("--raw", arguments->raw, "Print a string exactly as stored, even on a terminal (scripts)");
   get->callback([arguments, &exit_code, &out, &err] { exit_code = run_get(*arguments, out, err); });
 
   CLI::App* set = prefs->add_subcommand("set", "Write one key");

@@ -16,6 +16,8 @@ namespace {
 // The window's size and mode come from the settings a player can edit.
 WindowSettings window_settings_for(const GameAppOptions& options, Settings& settings) {
   settings.merge_file(options.assets_dir.value_or(default_shipped_data_dir()) / "settings.json");
+  if (auto config = options.config_dir.value_or(default_config_dir()); !config.empty())
+    settings.merge_file(config / "settings.json");
   settings.merge_file(options.data_dir.value_or(default_persistent_data_dir()) / "settings.json");
   WindowSettings window_settings;
   window_settings.width = settings.get<int>("window.width", 1280);

@@ -193,8 +193,8 @@ void GameManager::OnSuccess() {
     level_flow::set_text(TotalBonus, std::to_string(total));
     return;
   }
-  total = game_bonus + completed;
-  progress::set_int(e, keys::Currency, progress::get_int(e, keys::Currency) + total);
+  total = progress::saturating_add(game_bonus, completed);
+  progress::add_to_balance(*progress::store(e), keys::Currency, total);
   paid_ = true;
   level_flow::set_text(TotalBonus, std::to_string(total));
 }
@@ -389,8 +389,8 @@ void GameManager::TripleCoins() {
     return;
   }
   tripled_ = true;
-  const int tripled = 3 * total;
-  progress::set_int(engine(), keys::Currency, progress::get_int(engine(), keys::Currency) + tripled);
+  const int tripled = progress::saturating_multiply(3, total);
+  if (PrefsStore* p = progress::store(engine())) progress::add_to_balance(*p, keys::Currency, tripled);
   show(TripleCoinsButton, false);  // the offer is taken; without a reward it stays
   level_flow::set_text(TotalBonus, std::to_string(tripled));
   total = tripled;

@@ -7,6 +7,7 @@
 #include "progress/pref_keys.h"
 #include "progress/progress_prefs.h"
 #include "progress/game_prefs.h"
+#include "progress/balance.h"
 
 namespace offroad {
 

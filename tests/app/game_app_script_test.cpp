@@ -61,6 +61,24 @@ TEST_F(GameAppScript, RunsASceneFileThroughItsPanels) {
   EXPECT_EQ(stored.get_int("SelectedLevelIndex"), 2);
 }
 
+// Two runs on one data folder would each keep the coins in memory and the last to write
+// would win: the second run is refused, with a message naming the folder.
+TEST_F(GameAppScript, ASecondGameOnTheSameDataFolderIsRefused) {
+  {
+    GameApp first(options);
+    try {
+      GameApp second(options);
+      ADD_FAILURE() << "a second game started on " << data_dir;
+    } catch (const DataFolderInUse& e) {
+      EXPECT_NE(std::string(e.what()).find("is using the data folder " + data_dir.string()), std::string::npos)
+          << e.what();
+    }
+    first.prefs().set_int("Currency", 150);
+  }
+  GameApp again(options);  // the first one has ended: the folder is free
+  EXPECT_EQ(again.prefs().get_int("Currency"), 150);
+}
+
 TEST_F(GameAppScript, ALockedButtonFailsTheRunAtItsLine) {
   LogCapture log;
   log.set_forward(false);

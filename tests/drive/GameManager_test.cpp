@@ -61,6 +61,23 @@ TEST_F(GameManagerTest, OffroadSuccessPaysTheObjectivesAndTripleCoinsAddsThreeTi
   EXPECT_EQ(manager->total, 450);
 }
 
+// A balance near the largest a save holds stops there instead of wrapping to a negative one,
+// for the pay-out and for the triple-coins reward alike.
+TEST_F(GameManagerTest, PayOutsNearTheLargestBalanceStopThere) {
+  add_ads();
+  ads->rewarded_interstitial_ready = true;
+  load_level(2, 4);
+  prefs->set_int(keys::GamePlayBonus, 2'000'000'000);
+  prefs->set_int(keys::Completed, 2'000'000'000);
+  prefs->set_int(keys::Currency, 2'147'483'600);
+  manager->OnSuccess();
+  EXPECT_EQ(prefs->get_int(keys::Currency), 2'147'483'647);
+  EXPECT_EQ(manager->total, 2'147'483'647);
+  manager->OnPress_RewardedVideo();
+  EXPECT_EQ(prefs->get_int(keys::Currency), 2'147'483'647);
+  EXPECT_EQ(manager->total, 2'147'483'647);
+}
+
 TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedRequest) {
   load_level(2, 4);
   GameObject& offer = engine.create_object("TripleCoins");

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
+#include "platform/sqlite/sqlite_support.h"
 
 namespace offroad {
 namespace fs = std::filesystem;
@@ -32,25 +33,12 @@ constexpr const char* upsert_sql =
 constexpr const char* delete_sql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* delete_all_sql = "DELETE FROM prefs";
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-bool is_corruption(int result) {
-  const int primary = result & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string reason(sqlite3* db, int result) {
-  const char* message = db ? sqlite3_errmsg(db) : nullptr;
-  return message && *message ? std::string(message) : std::string(sqlite3_errstr(result));
-}
+using sqlite::Statement;
+using sqlite::error_text;
+using sqlite::is_corruption;
 
 Statement prepare(sqlite3* db, const char* sql, int& result) {
-  sqlite3_stmt* statement = nullptr;
-  result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-  return Statement(statement);
+  return sqlite::prepare(db, sql, result, /*persistent=*/true);
 }
 
 // Runs a statement that needs no parameters; `first_text` receives column 0 of the first row.
@@ -131,15 +119,6 @@ std::optional<PrefEntry> read_row(sqlite3_stmt* statement, std::string& problem)
   }
 }
 
-std::string timestamp_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
   fs::path result = file;
   result += std::string(suffix);
@@ -210,7 +189,7 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
   connection->db.reset(raw);
-  if (result != SQLITE_OK) return {Outcome::Unusable, reason(raw, result)};
+  if (result != SQLITE_OK) return {Outcome::Unusable, error_text(raw, result)};
   sqlite3* db = raw;
   sqlite3_busy_timeout(db, busy_timeout_ms);
 
@@ -225,7 +204,7 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
   // Any failure from here on: corruption moves the file aside, anything else leaves it be.
   auto failed = [&](int code, std::string_view step) {
     return Attempt{is_corruption(code) ? Outcome::Corrupt : Outcome::Unusable,
-                   fmt::format("{}: {}", step, reason(db, code))};
+                   fmt::format("{}: {}", step, error_text(db, code))};
   };
 
   std::string mode;
@@ -242,16 +221,15 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
   if ((result = load_rows(db, file, rows, layout_ok)) != SQLITE_OK) {
     // A table that is there but not in our shape makes a file we cannot read.
     if (!layout_ok)
-      return {Outcome::Corrupt, fmt::format("unexpected table layout: {}", reason(db, result))};
+      return {Outcome::Corrupt, fmt::format("unexpected table layout: {}", error_text(db, result))};
     return failed(result, "reading the entries");
   }
 
   // Reading every row touches every page of the table; the check also covers the free list
   // and the file structure, so a damaged file is caught now rather than at a later write.
-  std::string check;
-  if ((result = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK)
-    return failed(result, "integrity check");
-  if (check != "ok") return {Outcome::Corrupt, fmt::format("integrity check: {}", check)};
+  const std::string problems = sqlite::quick_check(db, result);
+  if (result != SQLITE_OK) return failed(result, "integrity check");
+  if (!problems.empty()) return {Outcome::Corrupt, fmt::format("integrity check: {}", problems)};
 
   connection->upsert = prepare(db, upsert_sql, result);
   if (result == SQLITE_OK) connection->erase = prepare(db, delete_sql, result);
@@ -265,7 +243,7 @@ static Attempt attempt_open(const fs::path& file, std::unique_ptr<PrefsDatabase:
 // Renames a damaged database (and its write-ahead log, so the two stay a pair) out of the
 // way. Returns the new name of the database, or nullopt when it could not be moved.
 static std::optional<fs::path> move_aside(const fs::path& file, std::string& problem) {
-  const std::string stamp = timestamp_now();
+  const std::string stamp = sqlite::timestamp_now();
   fs::path aside = with_suffix(file, ".corrupt-" + stamp);
   for (int n = 2; fs::exists(aside) || fs::exists(with_suffix(aside, "-wal")); ++n)
     aside = with_suffix(file, fmt::format(".corrupt-{}-{}", stamp, n));
@@ -315,15 +293,28 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const fs::path& data_dir,
   }
 
   auto in_memory = [&](std::string_view why) {
+    // Said once, plainly: the player sees their saved progress, and nothing they do now
+    // reaches the disk.
     log_error(fmt::format(
-        "Preferences: cannot use {} ({}); preferences are kept in memory and will not be "
+        "Preferences: cannot write {} ({}); {}preferences are kept in memory and will not be "
         "saved this run",
-        file.string(), why));
+        file.string(), why, read.empty() ? "" : "the saved progress is shown, but "));
     rows.insert(rows.end(), std::make_move_iterator(read.begin()),
                 std::make_move_iterator(read.end()));
     return nullptr;
   };
-  if (attempt.outcome == Outcome::Unusable) return in_memory(attempt.reason);
+  if (attempt.outcome == Outcome::Unusable) {
+    // A folder that takes no new files (read-only, or a full disk) still holds a file that
+    // can be read: show what it holds rather than an empty store.
+    std::error_code exists_error;
+    if (read.empty() && fs::is_regular_file(file, exists_error)) {
+      connection.reset();
+      std::string why;
+      if (read_only(data_dir, read, why) == ReadOutcome::Unreadable)
+        log_error(fmt::format("Preferences: {} cannot be read either: {}", file.string(), why));
+    }
+    return in_memory(attempt.reason);
+  }
 
   // Corrupt or unreadable: keep the damaged file for inspection and start a fresh one that
   // carries over whatever could still be read.
@@ -355,6 +346,34 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const fs::path& data_dir,
   return database;
 }
 
+PrefsDatabase::ReadOutcome PrefsDatabase::read_only(const fs::path& data_dir,
+                                                    std::vector<PrefEntry>& rows, std::string& why) {
+  const fs::path file = data_dir / file_name;
+  std::error_code error;
+  if (!fs::exists(file, error)) return ReadOutcome::Absent;
+  if (!fs::is_regular_file(file, error)) {
+    why = "it is not a file";
+    return ReadOutcome::Unreadable;
+  }
+  sqlite::Connection db = sqlite::open_for_reading(file, why);
+  if (!db) return ReadOutcome::Unreadable;
+  bool layout_ok = true;
+  std::vector<PrefEntry> read;
+  int result = load_rows(db.get(), file, read, layout_ok);
+  if (result != SQLITE_OK) {
+    why = layout_ok ? error_text(db.get(), result)
+                    : fmt::format("unexpected table layout: {}", error_text(db.get(), result));
+    return ReadOutcome::Unreadable;
+  }
+  const std::string problems = sqlite::quick_check(db.get(), result);
+  if (result != SQLITE_OK || !problems.empty()) {
+    why = fmt::format("the file is damaged: {}", problems.empty() ? error_text(db.get(), result) : problems);
+    return ReadOutcome::Unreadable;
+  }
+  rows.insert(rows.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  return ReadOutcome::Read;
+}
+
 PrefsDatabase::PrefsDatabase(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)), path_(connection_->path) {}
 
@@ -369,7 +388,7 @@ bool PrefsDatabase::report(int result, std::string_view what) {
   // Logged once per run of failures: a full disk would otherwise log on every write.
   if (!failing_)
     log_error(fmt::format("Preferences: could not {} in {} ({}); the value is kept for this run",
-                          what, path_.string(), reason(connection_->db.get(), result)));
+                          what, path_.string(), error_text(connection_->db.get(), result)));
   failing_ = true;
   return false;
 }

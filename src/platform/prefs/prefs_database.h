@@ -8,13 +8,16 @@
 // Opening never throws and never loses data: a database SQLite reports as corrupt or that
 // cannot be read is moved aside under a timestamped name (whatever rows could still be read
 // are carried into the fresh database); a folder that cannot hold a database makes open()
-// return null, and the store keeps its values in memory for that run.
+// return null, and the store keeps its values in memory for that run. A file that is there
+// but cannot be written (a read-only folder, a full disk) is still read, so the player sees
+// their progress; the log says once that changes will not be saved.
 //
 // Schema: prefs(key BLOB PRIMARY KEY, type INTEGER, value). Keys and string values are
 // stored as BLOBs so any bytes (NULs, invalid UTF-8) round-trip; floats as REAL (exact for a
 // float), with NULL standing for NaN, which SQLite cannot hold as a REAL.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +36,13 @@ class PrefsDatabase {
   // folder cannot hold a database (logged); `rows` then holds what could be read, if any.
   static std::unique_ptr<PrefsDatabase> open(const std::filesystem::path& data_dir,
                                              std::vector<PrefEntry>& rows);
+
+  // Reads data_dir/prefs.db without creating, moving or changing any file (the reading
+  // commands, and the store when the folder takes no writes). A damaged file is reported,
+  // not repaired: the game moves it aside on its next start.
+  enum class ReadOutcome { Read, Absent, Unreadable };
+  static ReadOutcome read_only(const std::filesystem::path& data_dir, std::vector<PrefEntry>& rows,
+                               std::string& why);
 
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
 #include "platform/prefs/prefs_database.h"
 
 namespace offroad {
@@ -19,6 +22,14 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& data_d
   return std::make_unique<PrefsStore>(data_dir);
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::read_only(const std::filesystem::path& data_dir, std::string& why) {
+  std::vector<PrefEntry> rows;
+  if (PrefsDatabase::read_only(data_dir, rows, why) == PrefsDatabase::ReadOutcome::Unreadable) return nullptr;
+  auto store = std::make_unique<PrefsStore>();
+  for (PrefEntry& row : rows) store->values_.insert_or_assign(std::move(row.key), std::move(row.value));
+  return store;
+}
+
 PrefsStore::~PrefsStore() = default;
 PrefsStore::PrefsStore(PrefsStore&&) noexcept = default;
 PrefsStore& PrefsStore::operator=(PrefsStore&&) noexcept = default;
@@ -28,22 +39,29 @@ const PrefValue* PrefsStore::find(std::string_view key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-std::int32_t PrefsStore::get_int(std::string_view key, std::int32_t default_value) const {
+const PrefValue* PrefsStore::find_typed(std::string_view key, PrefType type) const {
   const PrefValue* value = find(key);
-  const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
-  return number ? *number : default_value;
+  if (!value || pref_type_of(*value) == type) return value;
+  if (type_warned_.emplace(key).second)
+    log_warning(fmt::format("Preferences: \"{}\" is stored as {} but read as {}; the default is used",
+                            printable_pref_text(key, 60), pref_type_name(pref_type_of(*value)),
+                            pref_type_name(type)));
+  return nullptr;
+}
+
+std::int32_t PrefsStore::get_int(std::string_view key, std::int32_t default_value) const {
+  const PrefValue* value = find_typed(key, PrefType::Int);
+  return value ? std::get<std::int32_t>(*value) : default_value;
 }
 
 float PrefsStore::get_float(std::string_view key, float default_value) const {
-  const PrefValue* value = find(key);
-  const auto* number = value ? std::get_if<float>(value) : nullptr;
-  return number ? *number : default_value;
+  const PrefValue* value = find_typed(key, PrefType::Float);
+  return value ? std::get<float>(*value) : default_value;
 }
 
 std::string PrefsStore::get_string(std::string_view key, std::string_view default_value) const {
-  const PrefValue* value = find(key);
-  const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-  return text ? *text : std::string(default_value);
+  const PrefValue* value = find_typed(key, PrefType::String);
+  return value ? std::get<std::string>(*value) : std::string(default_value);
 }
 
 bool PrefsStore::has_key(std::string_view key) const { return find(key) != nullptr; }

@@ -3,7 +3,8 @@
 // string, kept in the data folder between launches (prefs.db, see prefs_database.h).
 //
 // - Reads come from memory. Reading an absent key, or a key last written with another type,
-//   gives the default passed in (as the common engines' player preferences do).
+//   gives the default passed in (as the common engines' player preferences do); the second
+//   case is logged once per key, since a later write of the expected type replaces it.
 // - Every write is committed to the database before the call returns: a crash of the game
 //   right after a write loses nothing. flush() additionally makes everything written so far
 //   survive a power loss (the daily reward and the decal choice ask for it).
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/prefs/prefs_value.h"
@@ -38,6 +40,10 @@ class PrefsStore {
   // when missing). Falls back to memory when the folder cannot hold a database.
   explicit PrefsStore(const std::filesystem::path& data_dir);
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& data_dir);
+  // A memory-only copy of what data_dir/prefs.db holds, read without creating, moving or
+  // changing any file (an absent file gives an empty store). Null with `why` set when the
+  // file is there but cannot be read.
+  static std::unique_ptr<PrefsStore> read_only(const std::filesystem::path& data_dir, std::string& why);
 
   ~PrefsStore();
   PrefsStore(PrefsStore&&) noexcept;
@@ -83,8 +89,12 @@ class PrefsStore {
   using Map = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
   bool set(std::string_view key, PrefValue value);
+  // The stored value when it has the asked-for type; a value of another type is logged
+  // (once per key) and gives null, so the caller's default is used.
+  const PrefValue* find_typed(std::string_view key, PrefType type) const;
 
   Map values_;
+  mutable std::unordered_set<std::string> type_warned_;
   std::unique_ptr<PrefsDatabase> database_;
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
-#include "platform/prefs/base64.h"
+#include "platform/crypto/base64.h"
 
 namespace offroad {
 namespace {

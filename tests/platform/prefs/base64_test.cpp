@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/prefs/base64.h"
+#include "platform/crypto/base64.h"
 
 namespace offroad {
 namespace {

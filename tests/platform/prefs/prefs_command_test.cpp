@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/prefs_command.h"
 #include "platform/core/log.h"
+#include "platform/prefs/data_folder_lock.h"
 #include "platform/prefs/prefs_store.h"
 #include "temp_dir.h"
 
@@ -21,21 +24,21 @@ class PrefsCommand : public ::testing::Test {
  protected:
   PrefsCommand() { log.set_forward(false); }
 
-  Result run(std::vector<std::string> arguments) {
+  Result run(std::vector<std::string> arguments, bool out_is_terminal = false) {
     CLI::App app("offroad");
     Result result;
     std::ostringstream out, err;
-    add_prefs_command(app, result.exit_code, out, err);
+    add_prefs_command(app, result.exit_code, out, err, out_is_terminal);
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
     app.parse(arguments);
     result.out = out.str();
     result.err = err.str();
     return result;
   }
-  Result run_in_dir(std::vector<std::string> action) {
+  Result run_in_dir(std::vector<std::string> action, bool out_is_terminal = false) {
     std::vector<std::string> arguments = {"prefs", "--data-dir", dir.path().string()};
     arguments.insert(arguments.end(), action.begin(), action.end());
-    return run(arguments);
+    return run(arguments, out_is_terminal);
   }
 
   LogCapture log;
@@ -107,6 +110,64 @@ TEST_F(PrefsCommand, AFolderThatCannotBeWrittenFailsTheSet) {
   const Result result = run({"prefs", "--data-dir", "/proc/self/no-such-folder", "set", "int", "Currency", "5"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("could not save \"Currency\""), std::string::npos) << result.err;
+}
+
+// Every file of a folder with its bytes: a reading command must leave this unchanged.
+std::map<std::string, std::string> folder_contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    out[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return out;
+}
+
+TEST_F(PrefsCommand, ReadingLeavesEveryFileAsItWas) {
+  run_in_dir({"set", "int", "Currency", "1500"});
+  const auto before = folder_contents(dir.path());
+  EXPECT_EQ(run_in_dir({"list"}).out, "int Currency 1500\n");
+  EXPECT_EQ(run_in_dir({"get", "Currency"}).out, "1500\n");
+  EXPECT_EQ(folder_contents(dir.path()), before);  // no -wal, no -shm, nothing rewritten
+
+  // A damaged file is reported, not repaired or moved: the game does that on its next start.
+  std::string damaged = before.at("prefs.db");
+  for (std::size_t i = 4096; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 7);
+  std::ofstream(dir / "prefs.db", std::ios::binary | std::ios::trunc) << damaged;
+  const auto damaged_folder = folder_contents(dir.path());
+  const Result get = run_in_dir({"get", "Currency"});
+  EXPECT_EQ(get.exit_code, 1);
+  EXPECT_NE(get.err.find("prefs get: cannot read"), std::string::npos) << get.err;
+  EXPECT_EQ(run_in_dir({"list"}).exit_code, 1);
+  EXPECT_EQ(folder_contents(dir.path()), damaged_folder);
+}
+
+// A running game keeps the values in memory and writes them back: a change made beside it
+// would vanish, so set refuses while a game holds the folder, and works once it is gone.
+TEST_F(PrefsCommand, SetRefusesWhileAGameHoldsTheFolder) {
+  run_in_dir({"set", "int", "Currency", "100"});
+  {
+    std::string why;
+    auto game = DataFolderLock::acquire(dir.path(), why);
+    ASSERT_TRUE(game) << why;
+    const Result refused = run_in_dir({"set", "int", "Currency", "5000"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("another copy of the game (process "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;
+    EXPECT_EQ(run_in_dir({"get", "Currency"}).out, "100\n");  // reading needs no lock
+  }
+  EXPECT_EQ(run_in_dir({"set", "int", "Currency", "5000"}).exit_code, 0);
+  EXPECT_EQ(run_in_dir({"get", "Currency"}).out, "5000\n");
+}
+
+// Stored strings may hold terminal escape codes; on a terminal they are shown escaped, and
+// --raw (or a pipe) gives the bytes as stored.
+TEST_F(PrefsCommand, GetEscapesControlCharactersOnATerminal) {
+  const std::string stored = "red\x1b[2J\x1b]0;owned\x07 \xc2\x9b back\\slash \xc3\xa9";
+  PrefsStore(dir.path()).set_string("PlayerName", stored);
+  EXPECT_EQ(run_in_dir({"get", "PlayerName"}, true).out,
+            "red\\x1b[2J\\x1b]0;owned\\x07 \\u009b back\\\\slash \xc3\xa9\n");
+  EXPECT_EQ(run_in_dir({"get", "--raw", "PlayerName"}, true).out, stored + "\n");
+  EXPECT_EQ(run_in_dir({"get", "PlayerName"}, false).out, stored + "\n");
 }
 
 TEST_F(PrefsCommand, AnUnknownTypeIsACommandLineError) {

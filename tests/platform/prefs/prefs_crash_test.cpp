@@ -46,7 +46,10 @@ std::string string_for(int run, int i) { return fmt::format("value '{}' of run {
 TEST(PrefsCrash, EveryReturnedWriteSurvivesAKill) {
   TempDir dir;
   std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> delay_us(0, 40'000);
+  // The kill comes after the child has reported a random number of writes, then a random
+  // delay more, so it lands in the middle of real work however busy the machine is.
+  std::uniform_int_distribution<int> steps_before(40, 100);
+  std::uniform_int_distribution<int> delay_us(0, 3'000);
   constexpr int kills = 30;
   long total_reported = 0;
 
@@ -60,6 +63,11 @@ TEST(PrefsCrash, EveryReturnedWriteSurvivesAKill) {
       write_until_killed(dir.path(), run, fds[1]);
     }
     ::close(fds[1]);
+    int reported = -1, step = 0;
+    for (const int target = steps_before(random); reported + 1 < target;) {
+      if (::read(fds[0], &step, sizeof step) != sizeof step) break;
+      reported = step;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -67,7 +75,6 @@ TEST(PrefsCrash, EveryReturnedWriteSurvivesAKill) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own with " << status;
 
     // Everything in the pipe was reported before the kill, so it had returned.
-    int reported = -1, step = 0;
     while (::read(fds[0], &step, sizeof step) == sizeof step) reported = step;
     ::close(fds[0]);
     total_reported += reported + 1;

@@ -219,6 +219,55 @@ TEST_F(PrefsRecovery, AFileThatCannotBeWrittenIsReadButLeftAlone) {
   EXPECT_EQ(prefs.get_int("Currency"), 777);
 }
 
+// A folder that takes no new files (read-only, or a disk so full that not even the small
+// shared-memory file fits) still holds a sound file: the player sees their coins, the log
+// says once that nothing will be saved, and every file stays exactly as it was.
+TEST_F(PrefsRecovery, AFolderThatTakesNoNewFilesStillShowsTheSavedProgress) {
+  {
+    PrefsStore prefs(dir.path());
+    prefs.set_int("Currency", 777);
+    prefs.set_string("PlayerName", "Ana");
+  }
+  const std::string before = read_file(dir / "prefs.db");
+  ASSERT_FALSE(fs::exists(dir / "prefs.db-wal"));  // a clean close leaves no log
+  if (!set_immutable(dir.path(), true)) GTEST_SKIP() << "cannot make a folder immutable here";
+  {
+    PrefsStore prefs(dir.path());
+    EXPECT_FALSE(prefs.is_persistent());
+    EXPECT_EQ(prefs.get_int("Currency"), 777);
+    EXPECT_EQ(prefs.get_string("PlayerName"), "Ana");
+    EXPECT_FALSE(prefs.set_int("Currency", 800));
+    EXPECT_EQ(prefs.get_int("Currency"), 800);  // for this run
+  }
+  ASSERT_TRUE(set_immutable(dir.path(), false));
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& line) {
+                            return line.find("the saved progress is shown, but preferences are kept in memory and "
+                                             "will not be saved this run") != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(read_file(dir / "prefs.db"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+  // The same on a full disk, played here by a file-size limit of zero in a child process.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, 0};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    set_console_log_enabled(false);
+    PrefsStore prefs(dir.path());
+    ::_exit(prefs.get_int("Currency") == 777 && prefs.get_string("PlayerName") == "Ana" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file(dir / "prefs.db"), before);
+}
+
 // Tests run as root, for whom a chmod'ed folder is still writable; these folders cannot be
 // created or written by anyone.
 TEST_F(PrefsRecovery, AFolderThatCannotHoldTheFileLeavesTheStoreInMemory) {

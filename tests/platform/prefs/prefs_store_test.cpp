@@ -71,6 +71,27 @@ TEST(PrefsStore, ReadingWithAnotherTypeGivesTheDefault) {
   }
 }
 
+// A value of another type is still read as the default, but not silently: the game would
+// overwrite it on its next write of that key.
+TEST(PrefsStore, AValueOfAnotherTypeIsLoggedOncePerKey) {
+  LogCapture log;
+  log.set_forward(false);
+  PrefsStore prefs;
+  prefs.set_string("Currency", "5000");
+  prefs.set_int("Money", 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(prefs.get_int("Currency", 0), 0);
+    EXPECT_EQ(prefs.get_float("Money", 1.f), 1.f);
+  }
+  EXPECT_EQ(prefs.get_string("Currency"), "5000");
+  std::vector<std::string> warnings;
+  for (const auto& line : log.lines())
+    if (line.find("but read as") != std::string::npos) warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"Currency\" is stored as string but read as int"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"Money\" is stored as int but read as float"), std::string::npos) << warnings[1];
+}
+
 TEST(PrefsStore, AnyKeyAndValueContentRoundTrips) {
   TempDir dir;
   const std::string nul_key("a\0b", 3);

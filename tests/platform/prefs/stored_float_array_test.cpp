@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "platform/prefs/base64.h"
+#include "platform/crypto/base64.h"
 #include "platform/prefs/stored_float_array.h"
 #include "temp_dir.h"
 
@@ -79,11 +79,14 @@ TEST_F(StoredFloatArray, UnreadableValuesReadAsBlackWithAConsoleLine) {
     else
       EXPECT_EQ(log.lines(), std::vector<std::string>{c.message}) << c.what;
   }
-  // A key holding a number reads as an empty string: a corrupt block.
+  // A key holding a number reads as an empty string: a corrupt block (and the store says
+  // that the key holds another type).
   log.clear();
   prefs.set_float("hueKnobUI", 3.f);
   EXPECT_EQ(get_vector3(prefs, "hueKnobUI"), (Vec3{0, 0, 0}));
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Corrupt preference file for hueKnobUI"});
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "Preferences: \"hueKnobUI\" is stored as float but read as string; the default is used",
+                             "Corrupt preference file for hueKnobUI"}));
 }
 
 }  // namespace
