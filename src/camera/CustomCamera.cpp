@@ -132,7 +132,7 @@ CameraView CustomCamera::view() const {
 
 Vec2 CustomCamera::ViewDistanceAndHeight(CameraView view, float distance, float height) {
   switch (view) {
-    case CameraView::Close: return {std::max(2.5f, distance * 0.55f), height * 0.55f};
+    case CameraView::Close: return {distance * 0.7f, height * 0.7f + 0.6f};
     case CameraView::Far: return {distance * 1.6f + 2.f, height * 1.5f + 1.5f};
     case CameraView::Chase: break;
   }

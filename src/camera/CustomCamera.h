@@ -9,7 +9,7 @@ namespace offroad {
 class Camera;
 
 // What the camera button cycles through (the vehicle package's camera mode, modulo the
-// views there are): the tuned chase view, a close view just behind the roof, a far one.
+// views there are): the tuned chase view, a close one just behind the vehicle, a far one.
 enum class CameraView { Chase = 0, Close = 1, Far = 2 };
 
 class CustomCamera : public Component {

@@ -449,15 +449,15 @@ def vehicle_template(name, spec):
                                         "spatial_blend": 1, "play_on_awake": True},
                                        {"type": "VehicleEngineSound"}]),
         # the guidance arrow floats just over the roof, where every camera table keeps it on screen
-        obj("Arrow", position=[0, body_y + h / 2 + ch + 0.6, 0], components=[{"type": "LookAtTarget"}], children=[
+        obj("Arrow", position=[0, body_y + h / 2 + ch + 0.4, 0], components=[{"type": "LookAtTarget"}], children=[
             obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
             {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
             obj("MudSpray", position=[0, 0.3, -l / 2], active=False),
             obj("WaterSpray", position=[0, 0.3, -l / 2], active=False)]),
-        # the point the chase camera follows: the top of the body (the camera tables count from there)
-        obj("CameraTarget", position=[0, body_y + h / 2, 0]),
+        # the point the chase camera follows: the middle of the body (the camera tables count from there)
+        obj("CameraTarget", position=[0, body_y, 0]),
     ]
     mass = spec["mass"]
     vehicle = {
@@ -562,12 +562,13 @@ def controls_template():
 def hud_template(levels):
     missions = []
     for i, level in enumerate(levels):
-        missions.append(obj("Mission%d" % i, active=False, components=[rect((0.5, 1), (900, 70), (0, -170)),
-                                                                        text("Mission %d: %s" % (i + 1, level["name"]), 38, "#ffe27a")]))
+        missions.append(obj("Mission%d" % i, active=False, components=[rect((0, 1), (760, 60), (190, -90), pivot=(0, 0.5)),
+                                                                        text("Mission %d: %s" % (i + 1, level["name"]), 36, "#ffe27a",
+                                                                             alignment="MiddleLeft")]))
     return obj("HUD", components=[{"type": "Canvas", "sort_order": 20}], children=[
         obj("Timer", components=[rect((0.5, 1), (260, 90), (0, -60)), image("rounded_rect", "#00000080", raycast=False)], children=[
             obj("Text", components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), text("00:00", 54)])]),
-        obj("MissionText", components=[rect((0.5, 1), (1000, 60), (0, -120)), text("", 34)]),
+        obj("MissionText", components=[rect((0.5, 1), (1700, 60), (0, -125)), text("", 32)]),
         obj("Missions", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=missions),
         dict(button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
                     click=[binding("GameManager.StartEngine")], action="gas", color="#38d16a"), active=False),

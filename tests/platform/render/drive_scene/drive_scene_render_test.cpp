@@ -61,14 +61,17 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
   ASSERT_TRUE(player);
   std::vector<MeshRenderer*> parts = player->get_components_in_children<MeshRenderer>();
   ASSERT_FALSE(parts.empty());
-  Vec3 centre = parts[0]->world_bounds().center();
+  // The top of the body: the chase camera shows the vehicle in the lower middle,
+  // where the engine-start button may cover the middle of a tall one.
+  const Aabb body = parts[0]->world_bounds();
+  Vec3 centre = body.center() + Vec3(0, body.extents().y * 0.8f, 0);
   Camera* camera = Camera::main(engine);
   ASSERT_TRUE(camera);
   Vec3 s = camera->world_to_screen_point(centre, 1280, 720);
   Vec2 on_screen(s.x, 720 - s.y);  // pictures count rows from the top
   EXPECT_GT(s.z, 0);
   EXPECT_NEAR(on_screen.x, 640, 1280 * 0.15f);
-  EXPECT_NEAR(on_screen.y, 360, 720 * 0.2f);
+  EXPECT_NEAR(on_screen.y, 400, 720 * 0.2f);
   for (MeshRenderer* r : parts) r->set_enabled(false);
   Picture no_vehicle = render();
   for (MeshRenderer* r : parts) r->set_enabled(true);
