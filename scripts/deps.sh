@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   libbullet-dev libsqlite3-dev libpugixml-dev libssl-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libcli11-dev libfmt-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcli11-dev libfmt-dev libcpp-httplib-dev libtinygltf-dev
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "analytics/analytics_services.h"
+#include "platform/ads_sdk/ad_network.h"
 #include "platform/core/paths.h"
 #include "platform/audio/audio_service.h"
 #include "platform/prefs/prefs_store.h"
@@ -70,6 +71,7 @@ void GameApp::install_services() {
     Renderer::install(e, RendererKind::Gl, options_.window);
     Audio::install(e, AudioKind::Mixer);
   }
+  AdNetwork::install(e);  // the ad network (its threads start now; nothing is asked before the game does)
 }
 
 PrefsStore& GameApp::prefs() { return *engine_->services().get<PrefsStore>(); }
@@ -98,6 +100,7 @@ void GameApp::shutdown() {
   shut_down_ = true;
   engine_->application_quit();
   if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
+  AdNetwork::shutdown(*engine_);  // its threads may still send analytics events
   shutdown_analytics_services(*engine_);
 }
 

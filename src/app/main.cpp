@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ads_command.h"
 #include "app/analytics_command.h"
 #include "app/app_info.h"
 #include "app/automation/game_app_script.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) try {
   add_prefs_command(cli, exit_code);
   add_config_command(cli, exit_code);
   add_analytics_command(cli, exit_code);
+  add_ads_command(cli, exit_code);
   add_levelcheck_command(cli, exit_code);
   add_paths_command(cli, exit_code);
 

@@ -426,23 +426,26 @@ def binding(call, target=None, **argument):
 
 def vehicle_template(name, spec):
     w, h, l = spec["body"]
-    cw, ch, cl, cz = spec["cabin"]
+    ch = spec["cabin"][1]
     r = spec["wheel_radius"]
     ww = spec["wheel_width"]
     wb, track = spec["wheelbase"], spec["track"]
     body_y = r + 0.15 + h / 2  # the body rides just over the wheel centres
     paint = mat(spec["color"], shader="car_paint", glossiness=0.7)
-    dark = mat("#262626", glossiness=0.2)
-    glass = "glass"
     wheels = []
     for wname, side, front in (("WheelFL", -1, 1), ("WheelFR", 1, 1), ("WheelRL", -1, -1), ("WheelRR", 1, -1)):
         wheels.append(obj(wname, position=[side * track / 2, r, front * wb / 2], components=[
             {"type": "WheelCollider", "radius": r, "width": ww, "suspension_distance": 0.3 + r * 0.2,
-             "spring": spec["mass"] * 26.0, "damper": spec["mass"] * 2.8, "axle": 1 if front > 0 else 2}],
-            children=[obj("Tyre", scale=[ww / 0.4, 2 * r, 2 * r], components=[mesh("wheel", dark)])]))
+             "spring": spec["mass"] * 26.0, "damper": spec["mass"] * 2.8, "axle": 1 if front > 0 else 2}]))
+    # The looks come from the vehicle's model (assets/models, made by tools/modelgen to the
+    # same measures): its Body and wheel nodes fill these children, its lamps the Lights.
+    # A missing or broken model file leaves the old box body and wheels.
+    model = {"type": "ModelInstance", "model": spec.get("model", name), "fallback_size": [w, h, l],
+             "fallback_center": [0, body_y, 0], "fallback_material": paint,
+             "fallback_wheels": ["WheelFL", "WheelFR", "WheelRL", "WheelRR"], "fallback_wheel_size": [ww / 0.4, 2 * r, 2 * r]}
     children = [
-        obj("Body", position=[0, body_y, 0], scale=[w, h, l], components=[mesh("box", paint)]),
-        obj("Cabin", position=[0, body_y + h / 2 + ch / 2, cz], scale=[cw, ch, cl], components=[mesh("box", glass)]),
+        obj("Body"),
+        obj("Lights"),
     ] + wheels + [
         # child 6: the engine-sound object the level flow switches off and on
         obj("EngineSound", components=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.6,
@@ -477,6 +480,8 @@ def vehicle_template(name, spec):
         {"type": "mud", "MudParticle": ["./Effects/MudSpray"], "AllTyres": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"]},
         {"type": "Waterparticle", "WaterEffect": ["./Effects/WaterSpray"]},
         {"type": "SkidOff"},
+        model,
+        {"type": "VehicleLights"},
     ], children=children)
 
 

@@ -47,6 +47,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-scene", ScriptCommand::ExpectScene, 1, 1, "expect-scene NAME"},
     {"expect-event", ScriptCommand::ExpectEvent, 2, 2, "expect-event game|app NAME"},
     {"expect-log", ScriptCommand::ExpectLog, 1, 1, "expect-log TEXT"},
+    {"expect-no-log", ScriptCommand::ExpectNoLog, 1, 1, "expect-no-log TEXT"},
     {"screenshot", ScriptCommand::Screenshot, 1, 1, "screenshot FILE"},
 };
 

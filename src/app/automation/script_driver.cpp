@@ -407,6 +407,11 @@ StepResult ScriptDriver::expect_log(const std::string& text) {
                                                 : fmt::format("not logged (last line: \"{}\")", log_->lines().back()));
 }
 
+StepResult ScriptDriver::expect_no_log(const std::string& text) {
+  if (!log_->contains(text)) return StepResult::pass();
+  return StepResult::fail(fmt::format("\"{}\" was logged", text));
+}
+
 StepResult ScriptDriver::screenshot(const std::filesystem::path& file) {
   if (!hooks_.screenshot) return StepResult::fail("screenshots need a renderer, and this run has none");
   std::string why = hooks_.screenshot(file);
@@ -442,6 +447,7 @@ StepResult ScriptDriver::run(const ScriptStep& step) {
     case ScriptCommand::ExpectScene: return expect_scene(a[0]);
     case ScriptCommand::ExpectEvent: return expect_event(a[0], a[1]);
     case ScriptCommand::ExpectLog: return expect_log(a[0]);
+    case ScriptCommand::ExpectNoLog: return expect_no_log(a[0]);
     case ScriptCommand::Screenshot: return screenshot(a[0]);
   }
   return StepResult::fail("unknown command");

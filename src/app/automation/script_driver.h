@@ -91,6 +91,8 @@ class ScriptDriver {
   StepResult expect_scene(const std::string& name);
   StepResult expect_event(std::string_view service, const std::string& name);
   StepResult expect_log(const std::string& text);
+  // No line logged so far contains the text ("the game never asked the ad network").
+  StepResult expect_no_log(const std::string& text);
   StepResult screenshot(const std::filesystem::path& file);
 
   // One parsed script step.

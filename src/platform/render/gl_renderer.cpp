@@ -296,6 +296,8 @@ struct GlRenderer::Impl {
       Vec4 main_st = st_of(m, "_MainTex");
       glUniform4fv(p->uniform("u_main_st"), 1, glm::value_ptr(main_st));
       glUniform1f(p->uniform("u_gloss"), m.get_float("_Glossiness", 0.15f));
+      glUniform1f(p->uniform("u_metallic"), m.get_float("_Metallic", 0));
+      set_vec3(p->uniform("u_sky_color"), sky_color);
       Color e = m.get_color("_EmissionColor");
       set_vec3(p->uniform("u_emission"), Vec3(e.r, e.g, e.b));
       glUniform1i(p->uniform("u_unlit"), (shader == "unlit" || shader == "particle") ? 1 : 0);

@@ -114,16 +114,20 @@ uniform vec4 u_color;
 uniform sampler2D u_main_tex;
 uniform vec4 u_main_st;   // tiling xy, offset zw
 uniform float u_gloss;
+uniform float u_metallic;
+uniform vec3 u_sky_color;
 uniform vec3 u_emission;
 uniform int u_unlit;
 void main() {
-  vec4 base = texture(u_main_tex, v_uv * u_main_st.xy + u_main_st.zw) * u_color;
+  vec4 base = texture(u_main_tex, v_uv * u_main_st.xy + u_main_st.zw) * u_color * v_color;
   vec3 c;
   if (u_unlit == 1) {
     c = base.rgb;
   } else {
     vec3 n = normalize(v_normal);
-    c = light_surface(base.rgb, n, u_gloss, shadow_factor(n)) + u_emission;
+    // Metal shows less of its own colour and more of the sky it mirrors.
+    c = light_surface(base.rgb * (1.0 - 0.6 * u_metallic), n, u_gloss, shadow_factor(n)) + u_emission;
+    c += u_sky_color * base.rgb * u_metallic * (0.25 + 0.35 * u_gloss);
   }
   frag = vec4(apply_fog(c), base.a);
 }

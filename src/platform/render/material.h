@@ -5,7 +5,8 @@
 // ("_DecalUVScale", "_Glossiness").
 //
 // Shaders and the properties they read:
-//   "standard"     lit: _Color, _MainTex, _Glossiness (0..1), _EmissionColor
+//   "standard"     lit: _Color, _MainTex, _Glossiness (0..1), _Metallic (0..1), _EmissionColor;
+//                  a mesh's vertex colours multiply _Color
 //   "unlit"        _Color, _MainTex
 //   "transparent"  lit and blended by alpha: _Color, _MainTex, _Glossiness
 //   "car_paint"    lit body paint: _Color, _PearlescentColor (colour seen at grazing

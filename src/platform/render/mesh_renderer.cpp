@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/model.h"
 
 namespace offroad {
 
@@ -21,6 +22,23 @@ void FieldTraits<MaterialList>::read(MaterialList& v, const nlohmann::json& j, c
 nlohmann::json FieldTraits<MaterialList>::write(const MaterialList& v) {
   return FieldTraits<std::vector<MaterialPtr>>::write(v.items);
 }
+
+namespace {
+
+// "<model>:<mesh>": a mesh of assets/models/<model>.glb by its name, or "#<index>".
+MeshPtr model_mesh(std::string_view name) {
+  size_t colon = name.find(':');
+  ModelPtr model = Model::find(name.substr(0, colon));
+  if (!model) return nullptr;
+  std::string_view mesh_name = name.substr(colon + 1);
+  for (size_t i = 0; i < model->meshes.size(); ++i) {
+    const MeshPtr& m = model->meshes[i].mesh;
+    if (m && (m->name == mesh_name || mesh_name == fmt::format("#{}", i))) return m;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void MeshRenderer::set_shared_material(MaterialPtr m) {
   if (material_list.items.empty()) material_list.items.push_back(std::move(m));
@@ -53,7 +71,7 @@ MeshPtr MeshRenderer::resolved_mesh() const {
   if (code_mesh_) return code_mesh_;
   if (!resolved_ || resolved_name_ != mesh) {
     resolved_name_ = mesh;
-    resolved_ = Mesh::primitive(mesh);
+    resolved_ = mesh.find(':') == std::string::npos ? Mesh::primitive(mesh) : model_mesh(mesh);
     if (!resolved_ && !warned_) {
       warned_ = true;
       log_error(fmt::format("MeshRenderer on '{}': no mesh named \"{}\"", game_object().path(), mesh));

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a mesh with materials at its object's transform. The mesh is a primitive by name
-// ("box", "sphere", "cylinder", "capsule", "plane", "quad", "wedge", "cone", "wheel") or a
-// mesh made by code (set_mesh). Material i draws submesh i; extra materials draw the last
+// ("box", "sphere", "cylinder", "capsule", "plane", "quad", "wedge", "cone", "wheel"), a
+// mesh of a model file as "<model>:<mesh>" ("jeep_blue:Body", see ModelInstance) or a mesh
+// made by code (set_mesh). Material i draws submesh i; extra materials draw the last
 // submesh again (an overlay pass).
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct FieldTraits<MaterialList> {
 
 class MeshRenderer : public Component {
  public:
-  std::string mesh = "box";      // a primitive's name; ignored while a code mesh is set
+  std::string mesh = "box";      // a primitive's or model mesh's name; ignored while a code mesh is set
   MaterialList material_list;    // scene fields "material" and "materials"
   bool cast_shadows = true;
   bool receive_shadows = true;

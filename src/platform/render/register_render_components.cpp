@@ -2,8 +2,10 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_instance.h"
 #include "platform/render/render_enums.h"
 #include "platform/render/terrain_renderer.h"
+#include "platform/render/vehicle_lights.h"
 
 namespace offroad {
 
@@ -28,6 +30,22 @@ void register_render_components(TypeRegistry& registry) {
       .field("materials", &MeshRenderer::material_list)
       .field("cast_shadows", &MeshRenderer::cast_shadows)
       .field("receive_shadows", &MeshRenderer::receive_shadows);
+
+  registry.add<ModelInstance>("ModelInstance")
+      .field("model", &ModelInstance::model)
+      .field("built", &ModelInstance::built)
+      .field("fallback_size", &ModelInstance::fallback_size)
+      .field("fallback_center", &ModelInstance::fallback_center)
+      .field("fallback_material", &ModelInstance::fallback_material)
+      .field("fallback_wheels", &ModelInstance::fallback_wheels)
+      .field("fallback_wheel_size", &ModelInstance::fallback_wheel_size)
+      .operation("ShowRimStyle", &ModelInstance::ShowRimStyle);
+
+  registry.add<VehicleLights>("VehicleLights")
+      .field("mode", &VehicleLights::mode)
+      .operation("SwitchOn", &VehicleLights::SwitchOn)
+      .operation("SwitchOff", &VehicleLights::SwitchOff)
+      .operation("SwitchAuto", &VehicleLights::SwitchAuto);
 
   registry.add<TerrainRenderer>("TerrainRenderer")
       .field("cast_shadows", &TerrainRenderer::cast_shadows)

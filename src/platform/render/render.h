@@ -1,5 +1,5 @@
 #pragma once
-// The render area: cameras, meshes and materials, lights, sky and fog, particles, the UI
+// The render area: cameras, meshes and materials, models (glTF), vehicle lamps, lights, sky and fog, particles, the UI
 // drawn over the scene, quality presets, the window and the renderer service (OpenGL or
 // null), screenshots.
 #include "platform/render/camera.h"
@@ -8,6 +8,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/model_instance.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/picture_stats.h"
@@ -18,4 +20,5 @@
 #include "platform/render/terrain_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/texture_library.h"
+#include "platform/render/vehicle_lights.h"
 #include "platform/render/window.h"

@@ -91,148 +91,182 @@ float speckle(float u, float v, int cells, unsigned seed, float density) {
   return ((h & 0xffff) / 65535.f) < density ? ((h >> 16) & 0xff) / 255.f : 0.f;
 }
 
-std::shared_ptr<Texture> surface(std::string_view name) {
-  if (name == "white") return Texture::create(4, 4, {1, 1, 1, 1});
-  if (name == "black") return Texture::create(4, 4, {0, 0, 0, 1});
-  if (name == "grey") return Texture::create(4, 4, {0.5f, 0.5f, 0.5f, 1});
-  if (name == "clear") return Texture::create(4, 4, {0, 0, 0, 0});
-  if (name == "checker")
-    return paint(kSize, kSize, [](float u, float v) {
-      bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2;
-      return odd ? Color{0.55f, 0.55f, 0.55f, 1} : Color{0.95f, 0.95f, 0.95f, 1};
-    });
-  if (name == "noise")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 4, 5, 1);
-      return Color{n, n, n, 1};
-    });
-  if (name == "gradient") {
-    auto t = paint(4, kSize, [](float, float v) { return Color{v, v, v, 1}; });
-    t->wrap = TextureWrap::Clamp;
-    return t;
-  }
-  if (name == "grass")
-    return paint(kSize, kSize, [](float u, float v) {
-      float broad = tile_noise01(u, v, 4, 4, 11);
-      float fine = tile_noise01(u, v, 64, 2, 12);
-      Rgb c = mix(Rgb{0.20f, 0.36f, 0.11f}, Rgb{0.36f, 0.52f, 0.16f}, broad);
-      c = mix(c, Rgb{0.45f, 0.45f, 0.20f}, smoothstep(0.68f, 0.85f, tile_noise01(u, v, 8, 3, 13)) * 0.5f);
-      c = scale(c, 0.8f + 0.4f * fine);
+std::shared_ptr<Texture> asphalt_surface(bool road) {
+  return paint(kSize, kSize, [road](float u, float v) {
+    float n = tile_noise01(u, v, 32, 3, 71);
+    Rgb c = mix(Rgb{0.14f, 0.14f, 0.15f}, Rgb{0.25f, 0.25f, 0.26f}, n);
+    c = mix(c, Rgb{0.45f, 0.45f, 0.45f}, speckle(u, v, 128, 72, 0.1f) * 0.6f);
+    if (road) {
+      if (std::abs(u - 0.5f) < 0.015f && std::fmod(v * 4, 1.f) < 0.55f) c = Rgb{0.92f, 0.85f, 0.35f};
+      if (std::abs(u - 0.06f) < 0.012f || std::abs(u - 0.94f) < 0.012f) c = Rgb{0.9f, 0.9f, 0.9f};
+    }
+    return opaque(c);
+  });
+}
+
+std::shared_ptr<Texture> wood_surface(bool bark) {
+  return paint(kSize, kSize, [bark](float u, float v) {
+    if (bark) {
+      float groove = 1 - std::abs(tile_noise(u * 1, v, 8, 3, 111));
+      Rgb c = mix(Rgb{0.18f, 0.12f, 0.08f}, Rgb{0.38f, 0.28f, 0.18f}, groove);
       return opaque(c);
-    });
-  if (name == "snow")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 4, 5, 21);
-      Rgb c = mix(Rgb{0.78f, 0.83f, 0.92f}, Rgb{0.97f, 0.98f, 1.f}, n);
-      float s = speckle(u, v, 128, 22, 0.04f);
-      c = mix(c, Rgb{1, 1, 1}, s);
-      return opaque(c);
-    });
-  if (name == "mud")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 4, 5, 31);
-      float wet = smoothstep(0.55f, 0.7f, tile_noise01(u, v, 8, 3, 32));
-      Rgb c = mix(Rgb{0.22f, 0.14f, 0.08f}, Rgb{0.36f, 0.25f, 0.14f}, n);
-      c = mix(c, Rgb{0.14f, 0.09f, 0.05f}, wet * 0.8f);
-      return opaque(c);
-    });
-  if (name == "dirt")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 8, 5, 41);
-      Rgb c = mix(Rgb{0.38f, 0.28f, 0.18f}, Rgb{0.55f, 0.43f, 0.30f}, n);
-      float pebble = pebbles(u, v, 48, 42, 0.3f);
-      c = mix(c, Rgb{0.56f, 0.52f, 0.46f}, pebble * 0.55f);
-      c = scale(c, 1 - 0.25f * smoothstep(0.0f, 0.3f, pebbles(u + 0.003f, v - 0.003f, 48, 42, 0.3f)) * (1 - pebble));
-      return opaque(c);
-    });
-  if (name == "sand")
-    return paint(kSize, kSize, [](float u, float v) {
-      float ripple = 0.5f + 0.5f * std::sin((v * 16 + tile_noise(u, v, 2, 2, 51) * 2) * 2 * kPi);
-      float n = tile_noise01(u, v, 32, 2, 52);
-      Rgb c = mix(Rgb{0.76f, 0.66f, 0.46f}, Rgb{0.88f, 0.79f, 0.58f}, 0.6f * ripple + 0.4f * n);
-      return opaque(c);
-    });
-  if (name == "rock")
-    return paint(kSize, kSize, [](float u, float v) {
-      float ridge = 1 - std::abs(tile_noise(u, v, 4, 5, 61));
-      float n = tile_noise01(u, v, 16, 3, 62);
-      Rgb c = mix(Rgb{0.30f, 0.29f, 0.28f}, Rgb{0.58f, 0.56f, 0.53f}, ridge * 0.7f + n * 0.3f);
-      return opaque(c);
-    });
-  if (name == "asphalt" || name == "road")
-    return paint(kSize, kSize, [road = name == "road"](float u, float v) {
-      float n = tile_noise01(u, v, 32, 3, 71);
-      Rgb c = mix(Rgb{0.14f, 0.14f, 0.15f}, Rgb{0.25f, 0.25f, 0.26f}, n);
-      c = mix(c, Rgb{0.45f, 0.45f, 0.45f}, speckle(u, v, 128, 72, 0.1f) * 0.6f);
-      if (road) {
-        if (std::abs(u - 0.5f) < 0.015f && std::fmod(v * 4, 1.f) < 0.55f) c = Rgb{0.92f, 0.85f, 0.35f};
-        if (std::abs(u - 0.06f) < 0.012f || std::abs(u - 0.94f) < 0.012f) c = Rgb{0.9f, 0.9f, 0.9f};
-      }
-      return opaque(c);
-    });
-  if (name == "concrete")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 8, 5, 81);
-      Rgb c = mix(Rgb{0.52f, 0.52f, 0.50f}, Rgb{0.70f, 0.70f, 0.68f}, n);
-      if (std::fmod(u * 2, 1.f) < 0.01f || std::fmod(v * 2, 1.f) < 0.01f) c = scale(c, 0.6f);
-      return opaque(c);
-    });
-  if (name == "ice")
-    return paint(kSize, kSize, [](float u, float v) {
-      float crack = 1 - smoothstep(0.0f, 0.04f, std::abs(tile_noise(u, v, 4, 3, 91)));
-      float n = tile_noise01(u, v, 4, 4, 92);
-      Rgb c = mix(Rgb{0.62f, 0.78f, 0.90f}, Rgb{0.85f, 0.93f, 0.98f}, n);
-      c = mix(c, Rgb{1, 1, 1}, crack * 0.6f);
-      return opaque(c);
-    });
-  if (name == "water")
-    return paint(kSize, kSize, [](float u, float v) {
-      float w = tile_noise01(u, v, 8, 4, 101);
-      float glint = smoothstep(0.72f, 0.8f, tile_noise01(u, v, 16, 2, 102));
-      Rgb c = mix(Rgb{0.10f, 0.28f, 0.40f}, Rgb{0.20f, 0.45f, 0.58f}, w);
-      c = mix(c, Rgb{0.8f, 0.9f, 1.f}, glint * 0.5f);
-      return Color{c.r, c.g, c.b, 0.8f};
-    });
-  if (name == "wood" || name == "bark")
-    return paint(kSize, kSize, [bark = name == "bark"](float u, float v) {
-      if (bark) {
-        float groove = 1 - std::abs(tile_noise(u * 1, v, 8, 3, 111));
-        Rgb c = mix(Rgb{0.18f, 0.12f, 0.08f}, Rgb{0.38f, 0.28f, 0.18f}, groove);
+    }
+    float plank = std::fmod(u * 4, 1.f);
+    float grain = 0.5f + 0.5f * std::sin((v * 6 + tile_noise(u, v, 4, 3, 112) * 1.5f + static_cast<int>(u * 4) * 0.3f) * 2 * kPi * 3);
+    Rgb c = mix(Rgb{0.45f, 0.28f, 0.14f}, Rgb{0.65f, 0.45f, 0.25f}, grain * 0.7f + tile_noise01(u, v, 32, 2, 113) * 0.3f);
+    if (plank < 0.02f) c = scale(c, 0.5f);
+    return opaque(c);
+  });
+}
+
+// The built-in surface pictures by name, each made when first asked for.
+struct SurfaceRecipe {
+  std::string_view name;
+  std::shared_ptr<Texture> (*make)();
+};
+
+const SurfaceRecipe kSurfaces[] = {
+    {"white", [] { return Texture::create(4, 4, {1, 1, 1, 1}); }},
+    {"black", [] { return Texture::create(4, 4, {0, 0, 0, 1}); }},
+    {"grey", [] { return Texture::create(4, 4, {0.5f, 0.5f, 0.5f, 1}); }},
+    {"clear", [] { return Texture::create(4, 4, {0, 0, 0, 0}); }},
+    {"checker", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2;
+        return odd ? Color{0.55f, 0.55f, 0.55f, 1} : Color{0.95f, 0.95f, 0.95f, 1};
+      });
+    }},
+    {"noise", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 4, 5, 1);
+        return Color{n, n, n, 1};
+      });
+    }},
+    {"gradient", [] {
+      auto t = paint(4, kSize, [](float, float v) { return Color{v, v, v, 1}; });
+      t->wrap = TextureWrap::Clamp;
+      return t;
+    }},
+    {"grass", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float broad = tile_noise01(u, v, 4, 4, 11);
+        float fine = tile_noise01(u, v, 64, 2, 12);
+        Rgb c = mix(Rgb{0.20f, 0.36f, 0.11f}, Rgb{0.36f, 0.52f, 0.16f}, broad);
+        c = mix(c, Rgb{0.45f, 0.45f, 0.20f}, smoothstep(0.68f, 0.85f, tile_noise01(u, v, 8, 3, 13)) * 0.5f);
+        c = scale(c, 0.8f + 0.4f * fine);
         return opaque(c);
-      }
-      float plank = std::fmod(u * 4, 1.f);
-      float grain = 0.5f + 0.5f * std::sin((v * 6 + tile_noise(u, v, 4, 3, 112) * 1.5f + static_cast<int>(u * 4) * 0.3f) * 2 * kPi * 3);
-      Rgb c = mix(Rgb{0.45f, 0.28f, 0.14f}, Rgb{0.65f, 0.45f, 0.25f}, grain * 0.7f + tile_noise01(u, v, 32, 2, 113) * 0.3f);
-      if (plank < 0.02f) c = scale(c, 0.5f);
-      return opaque(c);
-    });
-  if (name == "leaves")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 16, 4, 121);
-      Rgb c = mix(Rgb{0.08f, 0.22f, 0.07f}, Rgb{0.24f, 0.45f, 0.14f}, n);
-      return opaque(c);
-    });
-  if (name == "metal")
-    return paint(kSize, kSize, [](float u, float v) {
-      float brushed = tile_noise01(u * 1, v, 64, 2, 131) * 0.3f + tile_noise01(u, v, 4, 2, 132) * 0.7f;
-      Rgb c = mix(Rgb{0.55f, 0.56f, 0.58f}, Rgb{0.78f, 0.79f, 0.80f}, brushed);
-      return opaque(c);
-    });
-  if (name == "tyre")
-    return paint(kSize, kSize, [](float u, float v) {
-      // Chevron tread around the tyre (u runs around it, v across).
-      float chevron = std::fmod(u * 24 + std::abs(v - 0.5f) * 2, 1.f);
-      float groove = chevron < 0.25f && std::abs(v - 0.5f) < 0.42f ? 0.55f : 1.f;
-      float n = tile_noise01(u, v, 32, 2, 141);
-      Rgb c = scale(Rgb{0.12f, 0.12f, 0.12f}, groove * (0.85f + 0.3f * n));
-      return opaque(c);
-    });
-  if (name == "clouds")
-    return paint(kSize, kSize, [](float u, float v) {
-      float n = tile_noise01(u, v, 4, 6, 151);
-      float a = smoothstep(0.45f, 0.75f, n);
-      return Color{1, 1, 1, a};
-    });
+      });
+    }},
+    {"snow", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 4, 5, 21);
+        Rgb c = mix(Rgb{0.78f, 0.83f, 0.92f}, Rgb{0.97f, 0.98f, 1.f}, n);
+        float s = speckle(u, v, 128, 22, 0.04f);
+        c = mix(c, Rgb{1, 1, 1}, s);
+        return opaque(c);
+      });
+    }},
+    {"mud", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 4, 5, 31);
+        float wet = smoothstep(0.55f, 0.7f, tile_noise01(u, v, 8, 3, 32));
+        Rgb c = mix(Rgb{0.22f, 0.14f, 0.08f}, Rgb{0.36f, 0.25f, 0.14f}, n);
+        c = mix(c, Rgb{0.14f, 0.09f, 0.05f}, wet * 0.8f);
+        return opaque(c);
+      });
+    }},
+    {"dirt", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 8, 5, 41);
+        Rgb c = mix(Rgb{0.38f, 0.28f, 0.18f}, Rgb{0.55f, 0.43f, 0.30f}, n);
+        float pebble = pebbles(u, v, 48, 42, 0.3f);
+        c = mix(c, Rgb{0.56f, 0.52f, 0.46f}, pebble * 0.55f);
+        c = scale(c, 1 - 0.25f * smoothstep(0.0f, 0.3f, pebbles(u + 0.003f, v - 0.003f, 48, 42, 0.3f)) * (1 - pebble));
+        return opaque(c);
+      });
+    }},
+    {"sand", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float ripple = 0.5f + 0.5f * std::sin((v * 16 + tile_noise(u, v, 2, 2, 51) * 2) * 2 * kPi);
+        float n = tile_noise01(u, v, 32, 2, 52);
+        Rgb c = mix(Rgb{0.76f, 0.66f, 0.46f}, Rgb{0.88f, 0.79f, 0.58f}, 0.6f * ripple + 0.4f * n);
+        return opaque(c);
+      });
+    }},
+    {"rock", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float ridge = 1 - std::abs(tile_noise(u, v, 4, 5, 61));
+        float n = tile_noise01(u, v, 16, 3, 62);
+        Rgb c = mix(Rgb{0.30f, 0.29f, 0.28f}, Rgb{0.58f, 0.56f, 0.53f}, ridge * 0.7f + n * 0.3f);
+        return opaque(c);
+      });
+    }},
+    {"asphalt", [] { return asphalt_surface(false); }},
+    {"road", [] { return asphalt_surface(true); }},
+    {"concrete", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 8, 5, 81);
+        Rgb c = mix(Rgb{0.52f, 0.52f, 0.50f}, Rgb{0.70f, 0.70f, 0.68f}, n);
+        if (std::fmod(u * 2, 1.f) < 0.01f || std::fmod(v * 2, 1.f) < 0.01f) c = scale(c, 0.6f);
+        return opaque(c);
+      });
+    }},
+    {"ice", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float crack = 1 - smoothstep(0.0f, 0.04f, std::abs(tile_noise(u, v, 4, 3, 91)));
+        float n = tile_noise01(u, v, 4, 4, 92);
+        Rgb c = mix(Rgb{0.62f, 0.78f, 0.90f}, Rgb{0.85f, 0.93f, 0.98f}, n);
+        c = mix(c, Rgb{1, 1, 1}, crack * 0.6f);
+        return opaque(c);
+      });
+    }},
+    {"water", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float w = tile_noise01(u, v, 8, 4, 101);
+        float glint = smoothstep(0.72f, 0.8f, tile_noise01(u, v, 16, 2, 102));
+        Rgb c = mix(Rgb{0.10f, 0.28f, 0.40f}, Rgb{0.20f, 0.45f, 0.58f}, w);
+        c = mix(c, Rgb{0.8f, 0.9f, 1.f}, glint * 0.5f);
+        return Color{c.r, c.g, c.b, 0.8f};
+      });
+    }},
+    {"wood", [] { return wood_surface(false); }},
+    {"bark", [] { return wood_surface(true); }},
+    {"leaves", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 16, 4, 121);
+        Rgb c = mix(Rgb{0.08f, 0.22f, 0.07f}, Rgb{0.24f, 0.45f, 0.14f}, n);
+        return opaque(c);
+      });
+    }},
+    {"metal", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float brushed = tile_noise01(u * 1, v, 64, 2, 131) * 0.3f + tile_noise01(u, v, 4, 2, 132) * 0.7f;
+        Rgb c = mix(Rgb{0.55f, 0.56f, 0.58f}, Rgb{0.78f, 0.79f, 0.80f}, brushed);
+        return opaque(c);
+      });
+    }},
+    {"tyre", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        // Chevron tread around the tyre (u runs around it, v across).
+        float chevron = std::fmod(u * 24 + std::abs(v - 0.5f) * 2, 1.f);
+        float groove = chevron < 0.25f && std::abs(v - 0.5f) < 0.42f ? 0.55f : 1.f;
+        float n = tile_noise01(u, v, 32, 2, 141);
+        Rgb c = scale(Rgb{0.12f, 0.12f, 0.12f}, groove * (0.85f + 0.3f * n));
+        return opaque(c);
+      });
+    }},
+    {"clouds", [] {
+      return paint(kSize, kSize, [](float u, float v) {
+        float n = tile_noise01(u, v, 4, 6, 151);
+        float a = smoothstep(0.45f, 0.75f, n);
+        return Color{1, 1, 1, a};
+      });
+    }},
+};
+
+std::shared_ptr<Texture> surface(std::string_view name) {
+  for (const SurfaceRecipe& recipe : kSurfaces)
+    if (recipe.name == name) return recipe.make();
   return nullptr;
 }
 

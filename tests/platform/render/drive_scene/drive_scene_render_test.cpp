@@ -61,10 +61,14 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
   ASSERT_TRUE(player);
   std::vector<MeshRenderer*> parts = player->get_components_in_children<MeshRenderer>();
   ASSERT_FALSE(parts.empty());
-  // The top of the body: the chase camera shows the vehicle in the lower middle,
-  // where the engine-start button may cover the middle of a tall one.
-  const Aabb body = parts[0]->world_bounds();
-  Vec3 centre = body.center() + Vec3(0, body.extents().y * 0.8f, 0);
+  // the middle of the whole vehicle as drawn (body, cab, wheels)
+  Aabb all = parts[0]->world_bounds();
+  for (MeshRenderer* r : parts) {
+    Aabb b = r->world_bounds();
+    all.min = glm::min(all.min, b.min);
+    all.max = glm::max(all.max, b.max);
+  }
+  Vec3 centre = all.center();
   Camera* camera = Camera::main(engine);
   ASSERT_TRUE(camera);
   Vec3 s = camera->world_to_screen_point(centre, 1280, 720);

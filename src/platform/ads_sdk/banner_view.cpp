@@ -1,0 +1,58 @@
+#include "platform/ads_sdk/banner_view.h"
+
+#include "platform/ads_sdk/ad_network.h"
+
+namespace offroad {
+
+namespace {
+CreativeFormat format_of(const AdSize& size) {
+  return size.kind == AdSize::Kind::MediumRectangle ? CreativeFormat::MediumRectangle : CreativeFormat::Banner;
+}
+}  // namespace
+
+BannerView::BannerView(AdNetwork& network, std::string unit_id, AdSize size, AdPosition position)
+    : AdObject(network, std::move(unit_id), format_of(size)), size_(size), position_(position) {}
+
+void BannerView::load(const AdRequest&) {
+  if (is_destroyed()) return;
+  request([](AdObject& ad, std::optional<Creative> creative, std::optional<AdError> error) {
+    auto& self = static_cast<BannerView&>(ad);
+    if (error) {
+      self.on_failed_to_load.raise(*error);
+      return;
+    }
+    self.set_creative(std::move(*creative));
+    self.paid_ = false;  // a new fill: a new impression to pay
+    self.loaded_ = true;
+    self.on_loaded.raise();
+  });
+}
+
+void BannerView::show() { visible_ = true; }
+void BannerView::hide() { visible_ = false; }
+void BannerView::set_position(AdPosition position) { position_ = position; }
+
+void BannerView::destroy() {
+  destroyed_ = true;
+  visible_ = false;
+}
+
+void BannerView::shown_filled() {
+  if (paid_.exchange(true)) return;
+  auto self = std::static_pointer_cast<BannerView>(shared_from_this());
+  AdValue value = network_.impression_value(serial());
+  network_.raise_presentation([self, value] { self->on_paid.raise(value); });
+}
+
+void BannerView::clicked() {
+  auto c = creative();
+  if (!c) return;
+  network_.open_link(c->click_url);
+  auto self = std::static_pointer_cast<BannerView>(shared_from_this());
+  network_.raise_presentation([self] {
+    self->on_opening.raise();
+    self->on_closed.raise();  // the player is back in the game
+  });
+}
+
+}  // namespace offroad
