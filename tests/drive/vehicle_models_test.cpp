@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "d1_fixture.h"
+#include "drive/drive_scene_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/scene_io/scene_file.h"
@@ -69,7 +69,7 @@ class VehicleModels : public ::testing::Test {
 
   // The vehicle on its own in a lit scene before a plain background, from `view`.
   Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false) {
-    testing_d1::SpineWorld world;
+    offroad::testing::SpineWorld world;
     register_audio_components(world.engine.registry());
     SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
     nlohmann::json objects = nlohmann::json::array({

@@ -68,7 +68,9 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
     all.min = glm::min(all.min, b.min);
     all.max = glm::max(all.max, b.max);
   }
-  Vec3 centre = all.center();
+  // Its upper half: the chase camera shows the vehicle in the lower middle, where the
+  // engine-start button may cover the middle of a tall one.
+  Vec3 centre = all.center() + Vec3(0, all.extents().y * 0.5f, 0);
   Camera* camera = Camera::main(engine);
   ASSERT_TRUE(camera);
   Vec3 s = camera->world_to_screen_point(centre, 1280, 720);
