@@ -5,6 +5,7 @@
 
 #include "drive_like_scene.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/model.h"
 
 namespace offroad {
 namespace {
@@ -88,6 +89,30 @@ void BM_WholeFrame1280x720(benchmark::State& state) {
   state.counters["triangles"] = s.renderer->last_frame_stats().triangles;
 }
 BENCHMARK(BM_WholeFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace offroad
+
+namespace offroad {
+namespace {
+
+// Reading one vehicle model file (what a drive scene's load pays once per vehicle shown;
+// headless runs pay it too, but never per frame).
+void BM_LoadVehicleModel(benchmark::State& state) {
+  const std::filesystem::path file = std::filesystem::path(OFFROAD_ASSETS_DIR) / "models" / "monster_truck.glb";
+  size_t triangles = 0;
+  for (auto _ : state) {
+    std::string error;
+    auto model = Model::load(file, &error);
+    if (!model) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    triangles = model->triangle_count();
+  }
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_LoadVehicleModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace offroad

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
-#include "drive/drive_scene_fixture.h"
+#include "drive_scene_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/scene_io/scene_file.h"
@@ -68,8 +69,9 @@ class VehicleModels : public ::testing::Test {
   }
 
   // The vehicle on its own in a lit scene before a plain background, from `view`.
-  Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false) {
-    offroad::testing::SpineWorld world;
+  Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false,
+               const std::function<void(GameObject&)>& dress = {}) {
+    testing::SpineWorld world;
     register_audio_components(world.engine.registry());
     SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
     nlohmann::json objects = nlohmann::json::array({
@@ -90,6 +92,7 @@ class VehicleModels : public ::testing::Test {
       return loader.build_scene(scene, {{"objects", objects}}, "vehicle pictures", e);
     });
     EXPECT_TRUE(world.engine.scenes().load_scene_now("Showroom"));
+    if (GameObject* car = world.engine.find("Vehicle"); car && dress) dress(*car);
     GameObject& eye = world.engine.create_object("Eye");
     eye.transform().set_position(view.eye);
     eye.transform().set_rotation(quat_look_rotation(glm::normalize(view.target - view.eye)));
@@ -143,6 +146,36 @@ TEST_F(VehicleModels, DifferentVehiclesHaveDifferentOutlines) {
   EXPECT_GT(overlap(jeep, outline_of(shoot("Jeep Blue", kSide))), 0.99f);
 }
 
+TEST_F(VehicleModels, TheBodyTakesANewPaintAndADecalOnItsSides) {
+  // What the garage does: the body's "Paint" material, on this vehicle only.
+  auto repaint = [](const Color& paint, TexturePtr decal) {
+    return [paint, decal](GameObject& car) {
+      auto* shell = car.find("Body/Shell")->get_component<MeshRenderer>();
+      for (size_t i = 0; i < shell->material_count(); ++i) {
+        if (shell->shared_materials()[i]->name() != "Paint") continue;
+        Material* m = shell->material(i);
+        m->set_color(paint);
+        if (decal) {
+          m->set_texture("_Decal", decal);
+          m->set_color("_DecalColor", {1, 1, 1, 1});
+        }
+      }
+    };
+  };
+  const Color red{0.8f, 0.1f, 0.1f, 1};
+  Picture plain = shoot("Jeep Yellow", kSide, false, false, repaint(red, nullptr));
+  Picture decal = shoot("Jeep Yellow", kSide, false, false, repaint(red, Texture::find("checker")));
+  ASSERT_FALSE(plain.empty());
+  // the door below the windows, in the middle of the picture
+  Color door = mean_color(plain, {0.45f, 0.55f, 0.55f, 0.62f});
+  EXPECT_GT(door.r, door.g + 0.2f) << "the body is not red";
+  size_t changed_pixels = 0;
+  for (int y = kHeight * 55 / 100; y < kHeight * 62 / 100; ++y)
+    for (int x = kWidth * 35 / 100; x < kWidth * 65 / 100; ++x)
+      changed_pixels += std::abs(plain.at(x, y)[1] - decal.at(x, y)[1]) > 40;
+  EXPECT_GT(changed_pixels, 200u) << "the decal does not show on the side";
+}
+
 TEST_F(VehicleModels, HeadLightsShineAtNight) {
   // In front of the vehicle at night: the lit head lamps are the brightest thing there.
   const View front{"night_front", {0, 1.3f, 9}, {0, 1.0f, 0}};
@@ -153,6 +186,57 @@ TEST_F(VehicleModels, HeadLightsShineAtNight) {
     for (int x = 0; x < night.width; ++x)
       if (night.at(x, y)[0] > 230 && night.at(x, y)[1] > 220) ++bright;
   EXPECT_GT(bright, 20);
+}
+
+TEST(VehiclePodium, TheFinishPodiumShowsTheDrivenVehiclesModel) {
+  testing::SpineWorld world;
+  register_audio_components(world.engine.registry());
+  SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
+  world.engine.scenes().register_scene("Finish", [&](Scene& scene, std::string& e) {
+    return loader.build_scene(scene, {{"objects", {{{"template", "FinishCelebration_Offroad"}, {"name", "Finish"}}}}}, "finish", e);
+  });
+  ASSERT_TRUE(world.engine.scenes().load_scene_now("Finish"));
+  GameObject* podium = world.engine.find_by_path("Finish/Podium/Podium0_MonsterTruck");
+  ASSERT_NE(podium, nullptr);
+  EXPECT_EQ(podium->find("Model/Body/Shell"), nullptr);  // read when first shown, not before
+  podium->set_active(true);
+  GameObject* shell = podium->find("Model/Body/Shell");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->get_component<MeshRenderer>()->mesh, "monster_truck:Shell");
+  // standing on the podium: the tyres' bottom where the old wheels stood
+  EXPECT_NEAR(podium->find("Model")->transform().local_position().y, 1.2f, 0.01f);
+  EXPECT_NE(podium->find("Model/WheelFL/Rim_0"), nullptr);
+}
+
+TEST(VehicleModelFit, WheelsOfEveryModelSitWhereThePhysicsHasThem) {
+  // The looks must not lie about the physics: tyre radius and width, wheel places (track
+  // and wheelbase) of each model match its template's wheel colliders.
+  for (const char* vehicle : kVehicles) {
+    std::ifstream in(std::filesystem::path(OFFROAD_ASSETS_DIR) / "templates" / (std::string(vehicle) + ".json"));
+    nlohmann::json t = nlohmann::json::parse(in);
+    std::string model_name;
+    for (const auto& c : t["components"])
+      if (c["type"] == "ModelInstance") model_name = c["model"];
+    ModelPtr model = Model::find(model_name);
+    ASSERT_TRUE(model) << vehicle;
+    int wheels = 0;
+    for (const auto& child : t["children"]) {
+      if (!child.contains("components") || child["components"].empty() || child["components"][0]["type"] != "WheelCollider")
+        continue;
+      const auto& collider = child["components"][0];
+      const ModelNode& node = model->nodes[model->find_node(child["name"].get<std::string>())];
+      Vec3 place(child["position"][0], child["position"][1], child["position"][2]);
+      EXPECT_LT(glm::length(node.position - place), 0.01f) << vehicle << " " << child["name"];
+      for (int c : node.children) {
+        if (model->nodes[c].name != "Tyre") continue;
+        Vec3 half = model->meshes[model->nodes[c].mesh].mesh->bounds().extents();
+        EXPECT_NEAR(half.y, collider["radius"].get<float>(), 0.01f) << vehicle;
+        EXPECT_NEAR(half.x * 2, collider["width"].get<float>(), 0.01f) << vehicle;
+        ++wheels;
+      }
+    }
+    EXPECT_EQ(wheels, 4) << vehicle;
+  }
 }
 
 }  // namespace

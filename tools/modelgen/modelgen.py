@@ -163,6 +163,9 @@ def greenhouse(mesh, d, style):
             b_bottom = (side * (hw_low + 0.005), y1, zb)
             b_top = (side * (hw_top + 0.005), top - roof_t, zb + (back - rake) * frac_f * 0.2)
             mesh.beam("Trim", b_bottom, b_top, t)
+    if style.get("split"):
+        # a split windscreen with its middle bar (the Hummer's)
+        mesh.beam("Paint", (0, y1, zf + 0.01), (0, top - roof_t, zf - rake + 0.01), 0.06)
     if style.get("rack"):
         for zz in (zf - rake - 0.1, zr + back + 0.1, (zf - rake + zr + back) / 2):
             mesh.beam("Trim", (-hw_top + 0.05, top + 0.08, zz), (hw_top - 0.05, top + 0.08, zz), 0.04)

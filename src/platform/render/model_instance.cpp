@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace offroad {
@@ -78,6 +79,7 @@ void ModelInstance::build() {
   built = true;
   loaded_ = Model::find(model);
   if (!loaded_) {
+    if (model.empty()) log_error(fmt::format("ModelInstance on '{}': no model named", game_object().path()));
     build_fallback();
     return;
   }

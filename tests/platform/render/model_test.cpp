@@ -209,6 +209,26 @@ TEST(Model, BrokenFilesAreRefusedWithTheFileAndTheReason) {
   EXPECT_EQ(error, "model /no/such/model.glb: no such file");
 }
 
+TEST(Model, DamagedBytesNeverCrashTheLoader) {
+  // Every cut of the file, and many single-byte changes, are read or refused: no crash, and
+  // a refusal always says why.
+  const std::vector<uint8_t> good = Fixture().bytes();
+  auto check = [](const std::vector<uint8_t>& bytes) {
+    std::string error;
+    if (!Model::from_bytes(bytes, "damaged.glb", &error)) {
+      EXPECT_FALSE(error.empty());
+    }
+  };
+  for (size_t n = 0; n < good.size(); ++n) check(std::vector<uint8_t>(good.begin(), good.begin() + n));
+  uint32_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::vector<uint8_t> bytes = good;
+    bytes[seed % bytes.size()] = static_cast<uint8_t>(seed >> 24);
+    check(bytes);
+  }
+}
+
 TEST(Model, ShippedVehiclesFollowTheNamingTheGameUses) {
   for (const char* name : {"jeep_blue", "monster_truck", "offroad_vigo"}) {
     ModelPtr m = Model::find(name);
