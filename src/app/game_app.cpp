@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "analytics/analytics_services.h"
+#include "diagnostics/MyLog.h"
+#include "menu/StartImagecontroller.h"
 #include "platform/ads_sdk/ad_network.h"
 #include "platform/core/paths.h"
 #include "platform/audio/audio_service.h"
@@ -16,6 +18,7 @@ namespace offroad {
 
 GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   if (options_.quiet_console) set_console_log_enabled(false);
+  StartImagecontroller::reset();  // a new run plays its splash once
   Application& app = engine_->app();
   if (options_.assets_dir) app.shipped_data_path = *options_.assets_dir;
   if (options_.data_dir) app.persistent_data_path = *options_.data_dir;
@@ -38,6 +41,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_
 GameApp::~GameApp() {
   shutdown();
   engine_.reset();  // objects first, then services
+  MyLog::reset();   // the run's exception log handler leaves the chain with it
   if (options_.quiet_console) set_console_log_enabled(true);
 }
 

@@ -33,6 +33,7 @@ int main(int argc, char** argv) try {
   std::string script;
   std::vector<std::string> settings;
   std::string screenshot;
+  bool skip_splash = false;
   cli.add_flag("--headless", headless, "Run without a window, renderer or sound (tests, automation)");
   cli.add_flag("--window", window, "Open the game window even when no display is detected (with --script: a script that takes screenshots)");
   cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
@@ -43,6 +44,7 @@ int main(int argc, char** argv) try {
   cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: found from the executable's place)");
   cli.add_option("--script", script, kScriptOptionHelp);
   cli.add_option("--set", settings, "Override a setting: --set key=value (repeatable)");
+  cli.add_flag("--skip-splash", skip_splash, "Developers: open the menu as soon as consent is known, without the splash images");
   cli.add_option("--screenshot", screenshot, "Window: write a PNG of the last frame (with --frames) and exit");
 
   int exit_code = 0;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) try {
   if (!data_dir.empty()) options.data_dir = data_dir;
   if (!assets_dir.empty()) options.assets_dir = assets_dir;
   options.settings_overrides = settings;
+  if (skip_splash) options.settings_overrides.push_back("splash.skip=true");
 
   if (!script.empty()) return window ? run_window_script(options, script, scene) : run_automation_script(options, script, scene);
   if (demo) {

@@ -2,7 +2,9 @@
 #include "analytics/register_analytics_components.h"
 #include "app/game_app.h"
 #include "camera/register_camera_components.h"
+#include "diagnostics/register_diagnostics_components.h"
 #include "drive/register_drive_components.h"
+#include "menu/register_menu_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
@@ -27,6 +29,8 @@ void register_all_components(TypeRegistry& registry) {
   register_ads_components(registry);
   register_camera_components(registry);
   register_drive_components(registry);  // with the level flow and the environments
+  register_menu_components(registry);
+  register_diagnostics_components(registry);
 }
 
 }  // namespace offroad

@@ -4,7 +4,6 @@
 #include "drive/CheckPoint.h"
 #include "drive/CollisionDetection.h"
 #include "drive/DestroyAfterSomeTime.h"
-#include "drive/DriveLevelPicker.h"
 #include "drive/EnableHurdle.h"
 #include "drive/FinishConfetti.h"
 #include "drive/GameDialogs.h"
@@ -199,28 +198,12 @@ void register_course(TypeRegistry& registry) {
       .operation("GenerateTargets", &particle_controller::GenerateTargets);
 }
 
-void register_menu_stand_in(TypeRegistry& registry) {
-  registry.add<DriveLevelPicker>("DriveLevelPicker")
-      .field("Mode", &DriveLevelPicker::Mode)
-      .field("Environment", &DriveLevelPicker::Environment)
-      .field("Level", &DriveLevelPicker::Level)
-      .field("ModeText", &DriveLevelPicker::ModeText)
-      .field("LevelText", &DriveLevelPicker::LevelText)
-      .field("CoinsText", &DriveLevelPicker::CoinsText)
-      .operation("SetMode", &DriveLevelPicker::SetMode)
-      .operation("SetEnvironment", &DriveLevelPicker::SetEnvironment)
-      .operation("NextLevel", &DriveLevelPicker::NextLevel)
-      .operation("PreviousLevel", &DriveLevelPicker::PreviousLevel)
-      .operation("Play", &DriveLevelPicker::Play);
-}
-
 }  // namespace
 
 void register_level_flow_components(TypeRegistry& registry) {
   register_game_manager(registry);
   register_dialogs(registry);
   register_course(registry);
-  register_menu_stand_in(registry);
 }
 
 }  // namespace offroad

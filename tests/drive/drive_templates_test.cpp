@@ -7,7 +7,6 @@
 #include "analytics/register_analytics_components.h"
 #include "camera/register_camera_components.h"
 #include "drive/CarDrowning.h"
-#include "drive/DriveLevelPicker.h"
 #include "drive/FinishConfetti.h"
 #include "drive/GameDialogs.h"
 #include "drive/GameManager.h"
@@ -106,43 +105,6 @@ TEST_F(DriveTemplatesTest, DialogsAndCourseTemplatesLoadAndWireTheLevelFlow) {
   EXPECT_EQ(engine.find_by_path("MudArea")->tag(), "Mud");
   EXPECT_EQ(engine.find_by_path("FinishCollider/Bar")->tag(), "FinishCollider");
   EXPECT_EQ(engine.find_by_path("Ramp/Lip")->tag(), "Ramp");
-}
-
-}  // namespace
-}  // namespace offroad
-
-namespace offroad {
-namespace {
-
-TEST_F(DriveTemplatesTest, TheStandInMenuPicksAnUnlockedLevelAndLoadsItsDriveScene) {
-  auto& prefs = engine.services().add(std::make_unique<PrefsStore>());
-  prefs.set_int(keys::unlocked_levels_mode2(1), 2);
-  prefs.set_int(keys::Currency, 340);
-  loader.install();
-  engine.scenes().set_build_list({"MainMenu", "StuntMode", "Offroad"});
-  std::string requested;
-  engine.scenes().register_scene("Offroad", [&](Scene& scene, std::string&) {
-    requested = "Offroad";
-    scene.create_object("Drive");
-    return true;
-  });
-  ASSERT_TRUE(engine.scenes().load_scene_now("MainMenu"));
-  engine.run_frames(1);
-  auto* picker = engine.find_object_of_type<DriveLevelPicker>();
-  ASSERT_NE(picker, nullptr);
-  EXPECT_EQ(engine.find_by_path("Canvas/Coins/Value")->get_component<Text>()->text, "340");
-  picker->SetMode(2);
-  picker->SetEnvironment(1);
-  for (int i = 0; i < 5; ++i) picker->NextLevel();
-  EXPECT_EQ(picker->Level, 2);  // no further than the unlocked levels
-  EXPECT_EQ(engine.find_by_path("Canvas/Level")->get_component<Text>()->text, "LEVEL 3");
-  picker->Play();
-  engine.run_frames(5);
-  EXPECT_EQ(requested, "Offroad");
-  EXPECT_EQ(prefs.get_int(keys::SelectedModeIndex), 2);
-  EXPECT_EQ(prefs.get_int(keys::SelectedEnvIndex), 1);
-  EXPECT_EQ(prefs.get_int(keys::SelectedLevelIndex1), 2);
-  EXPECT_EQ(Constants::SelectedMode, "R_F_Race");
 }
 
 }  // namespace

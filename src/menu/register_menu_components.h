@@ -1,0 +1,6 @@
+#pragma once
+namespace offroad {
+class TypeRegistry;
+// The first scene (consent, splash, start-up) and the main menu.
+void register_menu_components(TypeRegistry& registry);
+}  // namespace offroad
