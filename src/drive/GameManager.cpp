@@ -8,7 +8,6 @@
 #include "analytics/custom_analytics.h"
 #include "camera/CustomCamera.h"
 #include "drive/CollisionDetection.h"
-#include "drive/DriveLevelPicker.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/GameDialogs.h"
 #include "drive/MissionController.h"
@@ -362,7 +361,8 @@ void GameManager::next_level() {
 }
 
 int GameManager::LastLevel(GameMode mode) const {
-  int levels = DriveLevelPicker::LevelCount(static_cast<int>(mode));
+  // Stunt levels 0-20; off-road levels 0-19 in each environment (on ten layouts).
+  int levels = mode == GameMode::Stunt ? 21 : mode == GameMode::Offroad ? 20 : 1;
   // The stunt scene has one level group per level: never more levels than it holds.
   if (const DriveSceneSetup* setup = DriveSceneSetup::Instance.get(); setup && mode == GameMode::Stunt && !setup->LevelsObjects.empty())
     levels = std::min(levels, static_cast<int>(setup->LevelsObjects.size()));
