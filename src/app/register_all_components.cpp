@@ -5,6 +5,7 @@
 #include "diagnostics/register_diagnostics_components.h"
 #include "drive/register_drive_components.h"
 #include "menu/register_menu_components.h"
+#include "menu/register_showroom_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
@@ -31,6 +32,7 @@ void register_all_components(TypeRegistry& registry) {
   register_drive_components(registry);  // with the level flow and the environments
   register_menu_components(registry);
   register_diagnostics_components(registry);
+  register_showroom_components(registry);
 }
 
 }  // namespace offroad

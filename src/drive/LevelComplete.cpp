@@ -6,6 +6,7 @@
 #include "ads/guarded_ad_call.h"
 #include "analytics/custom_analytics.h"
 #include "drive/level_flow_platform.h"
+#include "menu/PlayerCars.h"
 #include "platform/prefs/prefs_store.h"
 #include "progress/progress.h"
 
@@ -26,6 +27,12 @@ void show(const Handle<GameObject>& object, bool active) {
 void LevelComplete::awake() {
   instance = this;
   mediationHandler = MediationHandler::find(engine());
+  // The showroom's catalogue names the vehicles, in showroom order.
+  const PlayerCars& cars = PlayerCars::Instance(engine());
+  if (cars.count() > 0) {
+    createdCarsNames.clear();
+    for (int i = 0; i < cars.count(); ++i) createdCarsNames.push_back(cars.CopyName(i));
+  }
 }
 
 void LevelComplete::start() {
@@ -38,9 +45,7 @@ void LevelComplete::start() {
 bool LevelComplete::VehicleUnlocked(int index) const {
   // The vehicle list marks a vehicle unlocked once its ownership is seen; the drive scene
   // reads the same ownership key the showroom writes.
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  if (!prefs || index < 0 || static_cast<size_t>(index) >= createdCarsNames.size()) return false;
-  return progress::vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(index)]);
+  return PlayerCars::Instance(engine()).IsUnlocked(engine(), index);
 }
 
 void LevelComplete::ChooseOffer() {
@@ -70,9 +75,7 @@ void LevelComplete::OnPress_RewardedVideo() {
 
 void LevelComplete::Try_ThisVehicle() {
   PrefsStore* prefs = engine().services().get<PrefsStore>();
-  Constants::triedvehicleindexs.push_back(carIndex);
-  if (prefs && carIndex >= 0 && static_cast<size_t>(carIndex) < createdCarsNames.size())
-    progress::set_vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(carIndex)], true);
+  PlayerCars::Instance(engine()).GrantTrial(engine(), carIndex);  // joins the tried list
   GlobalScripts::Currentplayer_Selectedfortry = true;
   if (prefs) prefs->set_int(keys::SelectedPlayerCarIndex, carIndex);
   engine().time().time_scale = 1;
@@ -87,9 +90,8 @@ Sequence LevelComplete::HideVideoLoading() {
 }
 
 void LevelComplete::Tried_VehicleReset() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  if (prefs && carIndex >= 0 && static_cast<size_t>(carIndex) < createdCarsNames.size())
-    progress::set_vehicle_owned(*prefs, createdCarsNames[static_cast<size_t>(carIndex)], false);
+  // A vehicle bought or awarded since the trial stays owned.
+  PlayerCars::Instance(engine()).TakeBackTrial(engine(), carIndex);
   GlobalScripts::Currentplayer_Selectedfortry = false;
 }
 
@@ -107,8 +109,8 @@ void LevelComplete::GiveREWARD() {
   PrefsStore* prefs = engine().services().get<PrefsStore>();
   show(Level7CompleteReward, true);
   Constants::triedvehicleindexs.push_back(kLevelRewardVehicle);
-  if (prefs && static_cast<size_t>(kLevelRewardVehicle) < createdCarsNames.size())
-    progress::set_vehicle_owned(*prefs, createdCarsNames[kLevelRewardVehicle], true);
+  // Owned for good: a trial reset never takes the reward back.
+  PlayerCars::Instance(engine()).MarkOwned(engine(), kLevelRewardVehicle);
   if (prefs) {
     prefs->set_int(keys::SelectedPlayerCarIndex, kLevelRewardVehicle);
     prefs->set_int(keys::RewardGiven, 1);

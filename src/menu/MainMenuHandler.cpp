@@ -39,6 +39,7 @@ void MainMenuHandler::awake() {
 
 void MainMenuHandler::start() {
   progress::set_int(engine(), keys::RewardedCarGiven, 0);  // a trial vehicle ends with its drive
+  StartShowroom();  // the orbit camera of the showroom
   if (GameObject* ads = ads_manager_object(engine())) call_operation_on(engine(), ads, "checkAppOpenFromRemoteConfig");
   HideADBanner();
   if (Constants::GamePlay) {
@@ -58,6 +59,7 @@ void MainMenuHandler::update() {
   const std::string coins = fmt::format("{}", progress::get_int(engine(), keys::Currency));
   for (const Handle<Text>* label : {&currency1, &currency2, &currency3})
     if (Text* t = label->get()) t->set_text(coins);
+  ShowroomFrame();
 
   // The loading bar grows per rendered frame, not per second, and stops at exactly 1.
   Image* bar = Bar.get();

@@ -13,8 +13,12 @@
 
 namespace offroad {
 
+class Button;
+class CameraMotionControls;
 class Image;
 class MediationHandler;
+class ParticleSystem;
+class PlayerCars;
 class Text;
 
 class MainMenuHandler : public Component {
@@ -45,8 +49,21 @@ class MainMenuHandler : public Component {
   int i = 0;                     // environment panel a delayed back step closes (0 Env_sel, 1 Env_Sel2)
 
   // --- Showroom fields (the vehicle showroom's own) ---
-  int carIndex = 0;                             // vehicle on show; 0 on wake
-  std::vector<Handle<GameObject>> createdCars;  // one showroom copy per catalogue entry
+  Handle<GameObject> carSpawnLocation;            // where the vehicle on show stands
+  int carIndex = 0;                               // vehicle on show; 0 on wake
+  std::vector<Handle<GameObject>> createdCars;    // one showroom copy per catalogue entry
+  std::vector<Handle<GameObject>> currentCarControllers;  // allocated alongside; not used
+  Handle<GameObject> currentCar;                  // the copy on show
+  Handle<ParticleSystem> spawnParticleEffect;     // played each time a vehicle is shown
+  Handle<Button> buyCarButton;                    // buy with coins (its label shows the price)
+  Handle<Button> selectCarButton1;                // confirm this vehicle
+  Handle<Button> TryCar;                          // try it for one drive (rewarded video)
+  Handle<GameObject> NotEnoughCurrencyPanel;
+  std::vector<Handle<GameObject>> btnFlares;      // highlights of the direct-pick row
+  Handle<GameObject> vehicalSelectionUI;          // the showroom's controls, hidden while held
+  Handle<GameObject> mainMenuCamera;              // carries the orbit camera
+  Handle<CameraMotionControls> cam;               // taken from mainMenuCamera on start
+  bool screenTouched = false;                     // the drag area is held  // one showroom copy per catalogue entry
 
   // How much the loading bar grows each rendered frame.
   static constexpr float kBarStepPerFrame = 0.002f;
@@ -106,9 +123,34 @@ class MainMenuHandler : public Component {
   // --- Vehicle showroom ---
   void CreateCars();
   void SpawnCar();
+  void HideCars();
+  void PositiveCarIndex();
+  void NegativeCarIndex();
+  void PositiveCarIndex(int Index);
+  void BuyCar();
+  void OnPress_RewardedVideo();
+  void Try_ThisVehicle();
+  void Try_ThisVehicle(int index);
+  void Tried_VehicleReset();
   void SelectCar();
+  void SendCarEvent();
+  void unlockjeepDay2();
+  void unlockjeepDay7();
+  void unlockjeepDay10();
+  void unlockjeepDay15();
+  void PointerDown();
+  void PointerUP();
+  // The bound forms of the two-form operations: no argument, or a vehicle index.
+  void PositiveCarIndexButton(const std::string& index);
+  void Try_ThisVehicleButton(const std::string& index);
+  // The showroom's parts of start and of the per-frame step.
+  void StartShowroom();
+  void ShowroomFrame();
 
  private:
+  PlayerCars& catalogue() const;
+  void ApplySavedGraphicsSettings();
+  GameObject* BuildShowroomCopy(const std::string& template_name);
   // The 3 s transitions: wait 3 s of real time, then perform the step once.
   Sequence ShowroomToModes();
   Sequence ShowroomToMainMenu();

@@ -1,6 +1,7 @@
 #include "menu/register_menu_components.h"
 
 #include "analytics/analytics_bootstrap.h"
+#include "menu/CameraMotionControls.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SplashFade.h"
 #include "menu/SplashLoading.h"
@@ -8,6 +9,8 @@
 #include "menu/SurviveSceneLoads.h"
 #include "menu/TransparentImageHandler.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -87,11 +90,39 @@ void register_main_menu_handler(TypeRegistry& registry) {
       .operation("SelectEnv", &M::SelectEnv)
       .operation("SelectLevel", &M::SelectLevel)
       // Vehicle showroom.
+      .field("carSpawnLocation", &M::carSpawnLocation)
       .field("carIndex", &M::carIndex)
       .field("createdCars", &M::createdCars)
+      .field("currentCarControllers", &M::currentCarControllers)
+      .field("currentCar", &M::currentCar)
+      .field("spawnParticleEffect", &M::spawnParticleEffect)
+      .field("buyCarButton", &M::buyCarButton)
+      .field("selectCarButton1", &M::selectCarButton1)
+      .field("TryCar", &M::TryCar)
+      .field("NotEnoughCurrencyPanel", &M::NotEnoughCurrencyPanel)
+      .field("btnFlares", &M::btnFlares)
+      .field("vehicalSelectionUI", &M::vehicalSelectionUI)
+      .field("mainMenuCamera", &M::mainMenuCamera)
+      .field("cam", &M::cam)
+      .field("screenTouched", &M::screenTouched)
       .operation("CreateCars", &M::CreateCars)
       .operation("SpawnCar", &M::SpawnCar)
-      .operation("SelectCar", &M::SelectCar);
+      .operation("HideCars", &M::HideCars)
+      // PositiveCarIndex and Try_ThisVehicle: no argument, or a vehicle index.
+      .operation_fn<std::string>("PositiveCarIndex", [](M& m, std::string i) { m.PositiveCarIndexButton(i); })
+      .operation_fn("NegativeCarIndex", [](M& m) { m.NegativeCarIndex(); })
+      .operation("BuyCar", &M::BuyCar)
+      .operation("OnPress_RewardedVideo", &M::OnPress_RewardedVideo)
+      .operation_fn<std::string>("Try_ThisVehicle", [](M& m, std::string i) { m.Try_ThisVehicleButton(i); })
+      .operation("Tried_VehicleReset", &M::Tried_VehicleReset)
+      .operation("SelectCar", &M::SelectCar)
+      .operation("SendCarEvent", &M::SendCarEvent)
+      .operation("unlockjeepDay2", &M::unlockjeepDay2)
+      .operation("unlockjeepDay7", &M::unlockjeepDay7)
+      .operation("unlockjeepDay10", &M::unlockjeepDay10)
+      .operation("unlockjeepDay15", &M::unlockjeepDay15)
+      .operation("PointerDown", &M::PointerDown)
+      .operation("PointerUP", &M::PointerUP);
 }
 
 void register_first_scene(TypeRegistry& registry) {

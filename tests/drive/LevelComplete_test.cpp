@@ -4,6 +4,7 @@
 #include <set>
 
 #include "level_flow_fixture.h"
+#include "menu/PlayerCars.h"
 #include "platform/ui/image.h"
 
 namespace offroad::testing {
@@ -20,6 +21,14 @@ class LevelCompleteTest : public LevelFlowTest {
 
   void SetUp() override {
     LevelFlowTest::SetUp();
+    // The showroom catalogue in this test's order, every vehicle for sale.
+    PlayerCars catalogue;
+    for (const std::string& name : names) {
+      PlayerCars::Cars car;
+      car.playerCar = car.playerCarShowcase = name.substr(0, name.size() - std::string("(Clone)").size());
+      catalogue.cars.push_back(car);
+    }
+    PlayerCars::Use(std::move(catalogue));
     extra = [this](Scene& scene) {
       GameObject& root = scene.create_object("LevelComplete");
       root.set_active(false);  // on the success dialog: wakes when the dialog shows
@@ -39,6 +48,10 @@ class LevelCompleteTest : public LevelFlowTest {
       offer->Level7CompleteReward = reward_notice;
       offer->video_loading = video_loading;
     };
+  }
+  void TearDown() override {
+    PlayerCars::Forget();
+    LevelFlowTest::TearDown();
   }
   void own(int index) { progress::set_vehicle_owned(*prefs, names[static_cast<size_t>(index)], true); }
   void show_dialog() {
@@ -122,6 +135,10 @@ TEST_F(LevelCompleteTest, TheSeventhOffroadLevelGrantsVehicleFourOnce) {
   EXPECT_EQ(prefs->get_int(keys::SelectedPlayerCarIndex), 4);
   EXPECT_EQ(prefs->get_int(keys::RewardGiven), 1);
   EXPECT_EQ(Constants::triedvehicleindexs, (std::vector<int>{4}));
+  // The reward joins the tried list, yet a trial reset does not take it back.
+  offer->carIndex = 4;
+  offer->Tried_VehicleReset();
+  EXPECT_TRUE(progress::vehicle_owned(*prefs, names[4]));
 
   prefs->set_int(keys::SelectedPlayerCarIndex, 7);
   load_level(2, 6);  // the same level completed again

@@ -137,13 +137,13 @@ TEST_F(MainMenu, ThreeSecondTransitionsRunInRealTimeAndFiveSecondOnesInGameTime)
 TEST_F(MainMenu, TwoQuickPlayerButtonPressesBothPerformTheStep) {
   open_menu();
   STEP(play->click("Canvas/Mainmenu/Play"));
-  STEP(play->click("Canvas/player_sel/Select"));
+  STEP(play->click("Canvas/player_sel/Controls/Actions/Select"));
   STEP(play->wait(1));
   menu().player_btn();  // a second tap on the same button
   STEP(play->wait(2.1));
   EXPECT_TRUE(active("Canvas/Mod_sel"));
   EXPECT_FALSE(active("Canvas/player_sel"));
-  STEP(play->click("Canvas/Mod_sel/Back"));  // back to the showroom before the second ends
+  STEP(play->click("Canvas/Mod_sel/TopBar/Back"));  // back to the showroom before the second ends
   EXPECT_TRUE(active("Canvas/player_sel"));
   STEP(play->wait(1));
   EXPECT_FALSE(active("Canvas/player_sel"));  // the second transition did the same step

@@ -201,6 +201,9 @@ def loading_scene():
 
 def main_menu_panel():
     return obj("Mainmenu", components=[full_rect()], children=[
+        # The backdrop belongs to this page: the showroom behind the other pages is a 3D stage
+        # that a full-screen picture would cover.
+        obj("Background", components=[full_rect(), image("menu_background", "#ffffff", raycast=False)]),
         obj("Logo", components=[rect((0.5, 1), (1100, 322), (0, -215)), image("menu_logo", "#ffffff", raycast=False, preserve_aspect=True)]),
         button("Play", "PLAY", (0.5, 0.5), (520, 160), (0, -150), [call("MainMenuHandler.play")], caption_size=72, icon="play"),
         icon_button("Settings", "gear", (0, 0.5), (130, 130), (120, 200),
@@ -251,6 +254,11 @@ def overlay(name, caption):
     ], color="#000000c8")
 
 
+def showroom_vehicle_count():
+    with open(os.path.join(ROOT, "assets", "data", "PlayerCars.json")) as f:
+        return len(json.load(f)["cars"])
+
+
 def main_menu_scene():
     menus = ["Canvas/Mainmenu", "Canvas/player_sel", "Canvas/Mod_sel", "Canvas/Environments/Env_sel",
              "Canvas/Environments/Env_Sel2", "Canvas/level_sel"]
@@ -262,9 +270,18 @@ def main_menu_scene():
         "Bar": "Canvas/loadingScreen/BarFrame/Bar", "Quality_loading": "Canvas/Quality_loading", "IADLoading": "Canvas/IADLoading",
         "Menus": menus,
         "currency1": "Canvas/Coins/Value", "currency2": "Canvas/player_sel/Coins/Value", "currency3": "Canvas/level_sel/Coins/Value",
+        # The showroom's parts (MenuShowroom).
+        "carSpawnLocation": "Canvas/player_sel/Stage/Turntable/SpawnPoint",
+        "spawnParticleEffect": "Canvas/player_sel/Stage/SpawnEffect",
+        "mainMenuCamera": "Canvas/player_sel/Stage/ShowroomCamera",
+        "buyCarButton": "Canvas/player_sel/Controls/Actions/Buy",
+        "selectCarButton1": "Canvas/player_sel/Controls/Actions/Select",
+        "TryCar": "Canvas/player_sel/Controls/Actions/Try",
+        "NotEnoughCurrencyPanel": "Canvas/player_sel/NotEnoughCoins",
+        "vehicalSelectionUI": "Canvas/player_sel/Controls",
+        "btnFlares": ["Canvas/player_sel/Controls/PickRow/Pick%d/Flare" % i for i in range(showroom_vehicle_count())],
     }
     canvas = obj("Canvas", components=[{"type": "Canvas", "sort_order": 10}], children=[
-        obj("Background", components=[full_rect(), image("menu_background", "#ffffff", raycast=False)]),
         main_menu_panel(),
         {"template": "MenuShowroom", "name": "player_sel", "active": False},
         {"template": "MenuModeSelection", "name": "Mod_sel", "active": False},

@@ -1,0 +1,43 @@
+#include "menu/PlayerCarsSpecUI.h"
+
+#include "menu/menu_operation_argument.h"
+#include "progress/progress.h"
+
+namespace offroad {
+
+void PlayerCarsSpecUI::show(int index, bool active) {
+  if (index < 0 || index >= count()) return;
+  if (GameObject* panel = List[static_cast<size_t>(index)].get()) panel->set_active(active);
+}
+
+void PlayerCarsSpecUI::start() {
+  carIndex = progress::get_int(engine(), keys::SelectedPlayerCarIndex, 0);
+  show(carIndex, true);
+}
+
+void PlayerCarsSpecUI::PositiveCarIndex() {
+  show(carIndex, false);
+  carIndex = carIndex + 1 >= count() ? 0 : carIndex + 1;
+  show(carIndex, true);
+}
+
+void PlayerCarsSpecUI::PositiveCarIndex(int Index) {
+  show(carIndex, false);
+  carIndex = Index >= count() || Index < 0 ? 0 : Index;  // a bad index shows the first
+  show(carIndex, true);
+}
+
+void PlayerCarsSpecUI::NegativeCarIndex() {
+  show(carIndex, false);
+  carIndex = carIndex - 1 < 0 ? count() - 1 : carIndex - 1;
+  show(carIndex, true);
+}
+
+void PlayerCarsSpecUI::PositiveCarIndexButton(const std::string& index) {
+  if (auto value = menu_index_argument(index, "PlayerCarsSpecUI.PositiveCarIndex"))
+    PositiveCarIndex(*value);
+  else if (index.empty())
+    PositiveCarIndex();
+}
+
+}  // namespace offroad

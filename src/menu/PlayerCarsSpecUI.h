@@ -1,0 +1,29 @@
+#pragma once
+// The row of specification panels, one per showroom vehicle in catalogue order; the
+// showroom's paging buttons page it too. It opens on the saved selection, while the
+// showroom itself opens on vehicle 0.
+#include <string>
+#include <vector>
+
+#include "platform/core/core.h"
+
+namespace offroad {
+
+class PlayerCarsSpecUI : public Component {
+ public:
+  std::vector<Handle<GameObject>> List;
+  int carIndex = 0;
+
+  void start() override;
+  void PositiveCarIndex();
+  void PositiveCarIndex(int Index);
+  void NegativeCarIndex();
+  // The button form: no argument pages forward, a number shows that panel.
+  void PositiveCarIndexButton(const std::string& index);
+
+ private:
+  void show(int index, bool active);
+  int count() const { return static_cast<int>(List.size()); }
+};
+
+}  // namespace offroad
