@@ -127,7 +127,7 @@ void add_analytics_command(CLI::App& app, int& exit_code, std::ostream& out, std
   command->add_option("--service", options->service, "Only the game or the app service")
       ->check(CLI::IsMember({"game", "app"}));
   command->add_option("--last", options->last, "How many of the last events to list (default 20, 0 for none)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 1000000));
   command->add_flag("--sessions", options->list_sessions, "List the recorded sessions instead");
   command->callback([options, &exit_code, &out, &err] { exit_code = run_analytics_report(*options, out, err); });
 }

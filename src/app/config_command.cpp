@@ -1,6 +1,9 @@
 #include "app/config_command.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,15 +32,48 @@ struct ServeOptions {
   int delay_ms = 0;
 };
 
-bool read_all(const std::string& path, std::string& out) {
-  if (path == "-") {
-    out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+// The largest document or pass file the commands read: remote configuration documents are
+// a few kilobytes, so anything near this is the wrong file.
+constexpr std::size_t max_document_bytes = 4 * 1024 * 1024;
+constexpr std::size_t max_pass_file_bytes = 64 * 1024;
+
+// Reads a whole file (or standard input for "-"), at most `limit` bytes. False with `error`
+// set (a sentence for the user) when it is a folder, cannot be read, or is larger.
+bool read_all(const std::string& path, std::size_t limit, std::string& out, std::string& error) {
+  std::FILE* file = stdin;
+  if (path != "-") {
+    std::error_code status_error;
+    if (std::filesystem::is_directory(path, status_error)) {
+      error = fmt::format("{} is a folder, not a file", path);
+      return false;
+    }
+    file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+      error = fmt::format("cannot read {}: {}", path, std::strerror(errno));
+      return false;
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  out.clear();
+  char buffer[64 * 1024];
+  bool ok = true;
+  while (ok) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (out.size() + n > limit) {
+      error = fmt::format("{} is larger than {} bytes", path == "-" ? "the standard input" : path, limit);
+      ok = false;
+    } else {
+      out.append(buffer, n);
+    }
+    if (n < sizeof buffer) {
+      if (ok && std::ferror(file)) {
+        error = fmt::format("cannot read {}: {}", path == "-" ? "the standard input" : path, std::strerror(errno));
+        ok = false;
+      }
+      break;
+    }
+  }
+  if (file != stdin) std::fclose(file);
+  return ok;
 }
 
 bool write_all(const std::string& path, const std::string& text) {
@@ -55,44 +91,54 @@ bool write_all(const std::string& path, const std::string& text) {
 // The pass phrase is the file's first line (a final line break is not part of it). It is
 // kept in a file, not on the command line, so it stays out of shell history and process
 // lists; it is never printed.
-bool read_pass_phrase(const std::string& path, std::string& pass) {
-  if (!read_all(path, pass)) return false;
+bool read_pass_phrase(const std::string& path, std::string& pass, std::string& error) {
+  if (!read_all(path, max_pass_file_bytes, pass, error)) return false;
   auto end = pass.find_first_of("\r\n");
   if (end != std::string::npos) pass.resize(end);
   return true;
 }
 
+// Exit status: 0 done, 1 the document does not decipher, 2 an input or output error.
 int run_cipher(const CipherOptions& options, bool encrypt) {
-  std::string pass;
-  if (!read_pass_phrase(options.pass_file, pass)) {
-    fmt::print(stderr, "config: cannot read the pass file {}\n", options.pass_file);
+  std::string pass, error;
+  if (!read_pass_phrase(options.pass_file, pass, error)) {
+    fmt::print(stderr, "config: the pass file: {}\n", error);
     return 2;
   }
   if (pass.empty()) {
     fmt::print(stderr, "config: the pass file {} is empty\n", options.pass_file);
     return 2;
   }
+  if (options.input == "-" && options.pass_file == "-") {
+    fmt::print(stderr, "config: the pass file and the input cannot both be the standard input\n");
+    return 2;
+  }
   std::string input;
-  if (!read_all(options.input, input)) {
-    fmt::print(stderr, "config: cannot read {}\n", options.input);
+  if (!read_all(options.input, max_document_bytes, input, error)) {
+    fmt::print(stderr, "config: {}\n", error);
     return 2;
   }
 
   std::string result;
-  if (encrypt) {
-    try {
-      parse_xml(input);
-    } catch (const XmlParseError& e) {
-      // The game would refuse this document; say so, but the file may be meant for a test.
-      fmt::print(stderr, "config: warning: {} is not a document the game can read: {}\n", options.input, e.what());
+  try {
+    if (encrypt) {
+      try {
+        parse_xml(input);
+      } catch (const XmlParseError& e) {
+        // The game would refuse this document; say so, but the file may be meant for a test.
+        fmt::print(stderr, "config: warning: {} is not a document the game can read: {}\n", options.input, e.what());
+      }
+      result = StringCipher::Encrypt(input, pass);
+    } else {
+      result = StringCipher::Decrypt(input, pass);
+      if (result.empty()) {
+        fmt::print(stderr, "config: {} does not decipher (wrong pass phrase or damaged document)\n", options.input);
+        return 1;
+      }
     }
-    result = StringCipher::Encrypt(input, pass);
-  } else {
-    result = StringCipher::Decrypt(input, pass);
-    if (result.empty()) {
-      fmt::print(stderr, "config: {} does not decipher (wrong pass phrase or damaged document)\n", options.input);
-      return 1;
-    }
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "config: {} could not be {}: {}\n", options.input, encrypt ? "enciphered" : "deciphered", e.what());
+    return 1;
   }
   if (!write_all(options.output, result)) {
     fmt::print(stderr, "config: cannot write {}\n", options.output);

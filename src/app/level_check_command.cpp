@@ -146,7 +146,7 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
   CLI::App* command = app.add_subcommand("levelcheck", "Drive every level with the autopilot and report its time");
   command->add_option("--mode", arguments->mode, "1 (StuntMode), 2 (Offroad) or 3 (the night scene); all when left out")
       ->check(CLI::IsMember({1, 2, 3}));
-  command->add_option("--level", arguments->level, "Only this level index");
+  command->add_option("--level", arguments->level, "Only this level index (0 to 20 in StuntMode, 0 to 19 in Offroad, 0 at night)")->check(CLI::Range(0, 20));
   command->add_option("--vehicle", arguments->options.vehicle, "Showroom index of the vehicle (levels 0-3 drive their own)");
   command->add_option("--assets", arguments->assets, "Folder of the shipped data");
   command->add_flag("--trace", arguments->options.trace, "Print the vehicle's state once a second to stderr");
@@ -158,6 +158,12 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
       const int levels = mode == 1 ? 21 : mode == 2 ? 20 : 1;  // the night scene plays one course
       for (int level = 0; level < levels; ++level)
         if (arguments->level < 0 || arguments->level == level) runs.push_back({mode, level});
+    }
+    if (runs.empty()) {
+      std::cerr << fmt::format("levelcheck: there is no level {} (StuntMode has levels 0 to 20, Offroad 0 to 19)\n",
+                               arguments->level);
+      exit_code = 2;
+      return;
     }
     std::cout << fmt::format("{:<5} {:<6} {:<22} {:>9} {:>10} {:>12} {:>6}  {}\n", "mode", "level", "name", "time used",
                              "countdown", "checkpoints", "bonus", "result");

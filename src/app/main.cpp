@@ -38,7 +38,7 @@ int main(int argc, char** argv) try {
   cli.add_flag("--window", window, "Open the game window even when no display is detected (with --script: a script that takes screenshots)");
   cli.add_flag("--realtime", realtime, "Headless: pace frames to the wall clock instead of running as fast as possible");
   cli.add_flag("--demo", demo, "Headless: watch the autopilot drive an off-road level to its finish, then exit");
-  cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Headless: stop after this many 1/60 s frames")->check(CLI::Range(0, 2147483647));
   cli.add_option("--scene", scene, "Start on this scene instead of the first one");
   cli.add_option("--data-dir", data_dir, "Folder for saved progress and logs (default: $XDG_DATA_HOME/offroad)");
   cli.add_option("--assets", assets_dir, "Folder of the shipped data (default: found from the executable's place)");

@@ -103,7 +103,11 @@ Sequence PromoConfigReader::get_onlineXmlPath(std::string xml_path) {
     log("GG >> xml path is null");
     co_return;
   }
-  std::shared_ptr<WebRequest> request = web_client_of(engine()).get(xmlpath, request_options());
+  // Only the shipped document may be a local file (where the shipped folder is reachable only
+  // as a location); the documents it names come from outside and must be http(s).
+  WebRequestOptions options = request_options();
+  options.allow_local_files = xmlpath == engine().app().shipped_data_path.string() + "/Data.xml";
+  std::shared_ptr<WebRequest> request = web_client_of(engine()).get(xmlpath, options);
   // Named, not a temporary inside co_await: g++ 12 destroys a capturing lambda temporary
   // of a co_await expression twice (the request would be released too early).
   auto response_arrived = wait_until([request] { return request->is_done(); });

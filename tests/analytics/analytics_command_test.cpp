@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -84,6 +85,23 @@ TEST_F(AnalyticsCommandTest, MissingDatabaseOrSessionIsAnErrorAndCreatesNothing)
 
   EXPECT_EQ(run({"analytics", "--data-dir", dir.path().string(), "--session", "nope"}), 1);
   EXPECT_NE(err.str().find("no session nope"), std::string::npos);
+}
+
+// The report is a reading command: it leaves every file as it was (no -wal, no -shm), and a
+// negative --last is a usage error with a range a person can read.
+TEST_F(AnalyticsCommandTest, ReadingChangesNoFileAndANegativeLastIsAUsageError) {
+  std::map<std::string, std::uintmax_t> before;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) before[e.path().filename().string()] = e.file_size();
+  EXPECT_EQ(run({"analytics", "--data-dir", dir.path().string()}), 0);
+  std::map<std::string, std::uintmax_t> after;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) after[e.path().filename().string()] = e.file_size();
+  EXPECT_EQ(after, before);
+  try {
+    run({"analytics", "--data-dir", dir.path().string(), "--last", "-1"});
+    ADD_FAILURE() << "--last -1 was taken";
+  } catch (const CLI::ValidationError& e) {
+    EXPECT_NE(std::string(e.what()).find("not in range 0 to 1000000"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

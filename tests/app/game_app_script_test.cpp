@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/automation/game_app_script.h"
 #include "app/automation/script_runner.h"
@@ -79,6 +80,23 @@ TEST_F(GameAppScript, ASecondGameOnTheSameDataFolderIsRefused) {
   EXPECT_EQ(again.prefs().get_int("Currency"), 150);
 }
 
+// A settings.json in the player's folder nested 70,000 objects deep is ignored with a short
+// note; the game still starts on the shipped settings.
+TEST_F(GameAppScript, ADeeplyNestedPlayerSettingsFileDoesNotStopTheStart) {
+  fs::create_directories(data_dir);
+  {
+    std::ofstream deep(data_dir / "settings.json");
+    for (int i = 0; i < 70000; ++i) deep << "{\"a\": ";
+    deep << "1" << std::string(70000, '}');
+  }
+  LogCapture log;
+  log.set_forward(false);
+  GameApp app(options);
+  EXPECT_TRUE(log.contains("settings.json ignored: arrays and objects nested deeper than 200 levels at line 1"));
+  for (const auto& line : log.lines()) EXPECT_LT(line.size(), 400u);
+  app.engine().run_frames(2);
+}
+
 TEST_F(GameAppScript, ALockedButtonFailsTheRunAtItsLine) {
   LogCapture log;
   log.set_forward(false);
@@ -94,7 +112,14 @@ TEST_F(GameAppScript, AMalformedScriptStopsBeforeTheGameStarts) {
   EXPECT_EQ(run_automation_script(options, script("ui_demo_malformed.script")), kScriptMalformed);
   EXPECT_TRUE(log.contains("line 3: click is missing an argument (write: click PATH)"));
   EXPECT_TRUE(log.contains("line 4: wait: 'a-while' is not a number of seconds"));
+  // An unknown operation is reported with the syntax errors, not after they are mended.
+  EXPECT_TRUE(log.contains("line 5: call: ParticleSystem has no operation Explode"));
   EXPECT_FALSE(fs::exists(data_dir / "prefs.db"));  // nothing ran, not even the set-up
+
+  // A folder given as the script is not an empty script that passes.
+  log.clear();
+  EXPECT_EQ(run_automation_script(options, fs::path(OFFROAD_APP_TEST_ASSETS)), kScriptMalformed);
+  EXPECT_TRUE(log.contains("is a folder, not a script"));
 }
 
 TEST_F(GameAppScript, TheShippedEndToEndScriptsPass) {

@@ -69,5 +69,27 @@ TEST_F(ConfigCommand, FailuresGiveNonZeroStatus) {
   EXPECT_EQ(run({"config", "serve", path("no-such-folder"), "--port", "8"}), 1);
 }
 
+// A folder where a file belongs, or a file far larger than any document, is a clear message
+// and exit 2, never an abort.
+TEST_F(ConfigCommand, FoldersAndOversizedInputsAreInputErrors) {
+  write("pass.txt", "right\n");
+  write("doc.txt", StringCipher::Encrypt("<Config/>", "right"));
+  fs::create_directories(folder / "a folder");
+  write("huge.txt", std::string(5 * 1024 * 1024, 'A'));
+  write("huge_pass.txt", std::string(100 * 1024, 'p'));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"config", "decrypt", "--pass-file", path("a folder"), path("doc.txt"), path("out.xml")}), 2);
+  EXPECT_EQ(run({"config", "decrypt", "--pass-file", path("pass.txt"), path("a folder"), path("out.xml")}), 2);
+  EXPECT_EQ(run({"config", "encrypt", "--pass-file", path("pass.txt"), path("a folder"), path("out.txt")}), 2);
+  EXPECT_EQ(run({"config", "decrypt", "--pass-file", path("pass.txt"), path("huge.txt"), path("out.xml")}), 2);
+  EXPECT_EQ(run({"config", "decrypt", "--pass-file", path("huge_pass.txt"), path("doc.txt"), path("out.xml")}), 2);
+  EXPECT_EQ(run({"config", "decrypt", "--pass-file", path("pass.txt"), path("doc.txt"), path("a folder")}), 2);
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("a folder is a folder, not a file"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("huge.txt is larger than 4194304 bytes"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("huge_pass.txt is larger than 65536 bytes"), std::string::npos) << messages;
+  EXPECT_FALSE(fs::exists(folder / "out.xml"));
+}
+
 }  // namespace
 }  // namespace offroad

@@ -40,9 +40,14 @@ int run_automation_script(GameApp& app, const std::filesystem::path& file, LogCa
 }
 
 int run_automation_script(GameAppOptions options, const std::filesystem::path& file, const std::string& first_scene) {
-  // Parse without the registry first, only to find a leading data-dir and to fail early on
-  // a script that cannot be read or split; the full check runs on the set-up app.
-  ScriptParseResult early = parse_script_file(file.string());
+  // Checked in full before the game starts (with every component type, so an unknown
+  // operation is reported with the syntax errors), and to find a leading data-dir; the set-up
+  // app checks it again with whatever types it adds.
+  TypeRegistry types;
+  register_all_components(types);
+  ScriptParseOptions parse_options;
+  parse_options.registry = &types;
+  ScriptParseResult early = parse_script_file(file.string(), parse_options);
   if (!early.ok()) {
     for (const auto& e : early.errors)
       log_error(e.line > 0 ? fmt::format("{}: {}", file.string(), e.to_string()) : e.message);

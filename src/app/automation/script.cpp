@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -49,6 +51,7 @@ constexpr CommandSpec kCommands[] = {
     {"expect-log", ScriptCommand::ExpectLog, 1, 1, "expect-log TEXT"},
     {"expect-no-log", ScriptCommand::ExpectNoLog, 1, 1, "expect-no-log TEXT"},
     {"screenshot", ScriptCommand::Screenshot, 1, 1, "screenshot FILE"},
+    {"echo", ScriptCommand::Echo, 1, 1, "echo TEXT"},
 };
 
 // A line's words, or why it cannot be split.
@@ -235,6 +238,7 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
       } else if (a[0] == "float") {
         double v = 0;
         if (!parse_number(a[2], v)) return fmt::format("'{}' is not a number", a[2]);
+        if (std::fabs(v) > std::numeric_limits<float>::max()) return fmt::format("'{}' is out of a float's range", a[2]);
       } else if (a[0] != "string") {
         return fmt::format("'{}' is not int, float or string", a[0]);
       }
@@ -263,7 +267,8 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
     case ScriptCommand::Call: return shape_call(a, options);
     default:
       for (const auto& arg : a)
-        if (arg.empty() && step.command != ScriptCommand::ExpectText) return "an argument is empty";
+        if (arg.empty() && step.command != ScriptCommand::ExpectText && step.command != ScriptCommand::Echo)
+          return "an argument is empty";
       return {};
   }
 }
@@ -281,6 +286,8 @@ std::string_view command_name(ScriptCommand command) {
 ScriptParseResult parse_script(std::string_view text, const ScriptParseOptions& options, std::string name) {
   ScriptParseResult result;
   result.script.name = std::move(name);
+  // Editors on some systems start a UTF-8 file with a byte order mark; it is no command.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int line_number = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -324,6 +331,13 @@ ScriptParseResult parse_script(std::string_view text, const ScriptParseOptions& 
 }
 
 ScriptParseResult parse_script_file(const std::string& path, const ScriptParseOptions& options) {
+  std::error_code status_error;
+  if (std::filesystem::is_directory(path, status_error)) {
+    ScriptParseResult r;
+    r.script.name = path;
+    r.errors.push_back({0, fmt::format("{}: is a folder, not a script", path)});
+    return r;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ScriptParseResult r;

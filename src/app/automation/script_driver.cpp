@@ -1,5 +1,7 @@
 #include "app/automation/script_driver.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <charconv>
 
@@ -448,6 +450,11 @@ StepResult ScriptDriver::run(const ScriptStep& step) {
     case ScriptCommand::ExpectEvent: return expect_event(a[0], a[1]);
     case ScriptCommand::ExpectLog: return expect_log(a[0]);
     case ScriptCommand::ExpectNoLog: return expect_no_log(a[0]);
+    case ScriptCommand::Echo:
+      // Printed at once: a harness watching the output learns that every step before it is done.
+      offroad::log(a[0]);
+      std::fflush(stdout);
+      return StepResult::pass();
     case ScriptCommand::Screenshot: return screenshot(a[0]);
   }
   return StepResult::fail("unknown command");

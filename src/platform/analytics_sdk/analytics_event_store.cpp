@@ -37,7 +37,7 @@ AnalyticsEventStore::AnalyticsEventStore(EventStoreSettings settings)
   if (settings_.write_batch <= 0) settings_.write_batch = 512;
   if (!(settings_.write_interval_seconds > 0)) settings_.write_interval_seconds = 0.25;
   if (!settings_.data_dir.empty()) {
-    database_ = EventDatabase::open(settings_.data_dir);
+    database_ = EventDatabase::open(settings_.data_dir, true, settings_.max_bytes);
     if (database_) {
       persistent_ = true;
       database_->add_session({session_id_, now_seconds(), settings_.app_version, 0});
@@ -116,7 +116,7 @@ bool AnalyticsEventStore::write_pending(std::vector<RecordedEvent>& batch) {
     ok = database_->insert(history_.data() + unwritten_, history_.size() - unwritten_, session_id_);
     if (!ok && database_->damaged()) {
       // The file went bad under us: start a fresh one and write this session's unwritten tail there.
-      database_ = EventDatabase::open(settings_.data_dir);
+      database_ = EventDatabase::open(settings_.data_dir, true, settings_.max_bytes);
       if (database_) {
         database_->add_session({session_id_, history_.empty() ? now_seconds() : history_.front().time,
                                 settings_.app_version, 0});

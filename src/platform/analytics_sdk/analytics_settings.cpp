@@ -55,6 +55,8 @@ AnalyticsSettings AnalyticsSettings::from(const Settings& settings, const std::f
   store.data_dir = data_dir;
   store.app_version = app_version;
   store.keep_sessions = positive_int(settings, "analytics.keep_sessions", store.keep_sessions);
+  store.max_bytes = static_cast<std::size_t>(
+      positive(settings, "analytics.max_megabytes", static_cast<double>(store.max_bytes) / (1024 * 1024)) * 1024 * 1024);
   store.write_interval_seconds = positive(settings, "analytics.write_interval_seconds", store.write_interval_seconds);
   store.write_batch = positive_int(settings, "analytics.write_batch", store.write_batch);
 

@@ -4,6 +4,7 @@
 //   "analytics": {
 //     "collector_url": "https://collector.example/v1/events",  // absent: nothing is uploaded
 //     "keep_sessions": 50,            // older sessions are pruned from analytics.db at start
+//     "max_megabytes": 32,            // analytics.db's cap: the oldest events make room
 //     "write_interval_seconds": 0.25, // how long an event may wait before it is written
 //     "write_batch": 512,             // a write starts early once this many are waiting
 //     "upload": {"batch": 100, "timeout_seconds": 10,
@@ -35,6 +36,7 @@ struct EventStoreSettings {
   std::filesystem::path data_dir;  // empty: keep events in memory only
   std::string app_version;
   int keep_sessions = 50;
+  std::size_t max_bytes = 32 * 1024 * 1024;  // analytics.db never grows past this
   double write_interval_seconds = 0.25;
   int write_batch = 512;
   std::size_t memory_limit = 1'000'000;  // events of this session kept in memory for queries

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
+#include "platform/sqlite/sqlite_support.h"
 
 namespace offroad {
 namespace fs = std::filesystem;
@@ -31,27 +32,10 @@ constexpr const char* insert_sql =
 constexpr const char* filter_sql =
     " WHERE (?1 = '' OR session = ?1) AND (?2 = '' OR service = ?2) AND (?3 = '' OR name GLOB ?3)";
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-bool is_corruption(int result) {
-  const int primary = result & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string reason(sqlite3* db, int result) {
-  const char* message = db ? sqlite3_errmsg(db) : nullptr;
-  return message && *message ? std::string(message) : std::string(sqlite3_errstr(result));
-}
-
-Statement prepare(sqlite3* db, std::string_view sql, int& result, bool persistent = false) {
-  sqlite3_stmt* statement = nullptr;
-  result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
-                              persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
-  return Statement(statement);
-}
+using sqlite::error_text;
+using sqlite::is_corruption;
+using sqlite::prepare;
+using sqlite::Statement;
 
 void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -94,28 +78,12 @@ RecordedEvent read_event(sqlite3_stmt* s, int first) {
   return event;
 }
 
-std::string timestamp_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-struct Db {
-  sqlite3* handle = nullptr;
-  ~Db() {
-    if (handle) sqlite3_close_v2(handle);
-  }
-};
-
 }  // namespace
 
 struct EventDatabase::Connection {
-  Db db;
+  sqlite::Connection db;  // declared first: the statements are finalized before the close
   Statement insert;
-  sqlite3* get() const { return db.handle; }
+  sqlite3* get() const { return db.get(); }
 };
 
 EventDatabase::EventDatabase(std::unique_ptr<Connection> connection, fs::path path)
@@ -125,28 +93,41 @@ EventDatabase::~EventDatabase() = default;
 
 namespace {
 
-// Opens and prepares the file; `result` tells why when it returns null.
-std::unique_ptr<EventDatabase::Connection> connect(const fs::path& file, bool read_only, int& result, std::string& why) {
+// Opens the file for writing and prepares it; `result` tells why when it returns null. With
+// `check`, a file whose pages are damaged inside (which opening alone does not notice) counts
+// as corrupt too. `max_bytes` caps the file (0: no cap).
+std::unique_ptr<EventDatabase::Connection> connect(const fs::path& file, bool check, std::size_t max_bytes, int& result,
+                                                   std::string& why) {
   auto connection = std::make_unique<EventDatabase::Connection>();
-  const int flags = read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  result = sqlite3_open_v2(file.c_str(), &connection->db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3* raw = nullptr;
+  result = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  connection->db.reset(raw);
   if (result != SQLITE_OK) {
-    why = reason(connection->get(), result);
+    why = error_text(raw, result);
     return nullptr;
   }
-  sqlite3_extended_result_codes(connection->get(), 1);
-  sqlite3_busy_timeout(connection->get(), busy_timeout_ms);
-  if (!read_only) {
-    const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-    result = sqlite3_exec(connection->get(), setup, nullptr, nullptr, nullptr);
-    if (result == SQLITE_OK) result = sqlite3_exec(connection->get(), schema_sql, nullptr, nullptr, nullptr);
-    if (result == SQLITE_OK) connection->insert = prepare(connection->get(), insert_sql, result, true);
-  } else {
-    // A read that finds no events table is a file of something else.
-    Statement probe = prepare(connection->get(), "SELECT 1 FROM events LIMIT 1", result);
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, busy_timeout_ms);
+  const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+  result = sqlite3_exec(raw, setup, nullptr, nullptr, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_exec(raw, schema_sql, nullptr, nullptr, nullptr);
+  if (result == SQLITE_OK && check) {
+    const std::string problems = sqlite::quick_check(raw, result);
+    if (result == SQLITE_OK && !problems.empty()) {
+      result = SQLITE_CORRUPT;
+      why = fmt::format("integrity check: {}", problems);
+      return nullptr;
+    }
   }
+  if (result == SQLITE_OK && max_bytes > 0) {
+    // SQLite refuses to grow the file past this many pages (a write then fails with "full",
+    // and the store makes room by dropping its oldest events).
+    const std::string cap = fmt::format("PRAGMA max_page_count = {}", std::max<std::size_t>(max_bytes / 4096, 16));
+    result = sqlite3_exec(raw, cap.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (result == SQLITE_OK) connection->insert = prepare(raw, insert_sql, result, true);
   if (result != SQLITE_OK) {
-    why = reason(connection->get(), result);
+    why = error_text(raw, result);
     return nullptr;
   }
   return connection;
@@ -154,16 +135,17 @@ std::unique_ptr<EventDatabase::Connection> connect(const fs::path& file, bool re
 
 }  // namespace
 
-std::unique_ptr<EventDatabase> EventDatabase::open(const fs::path& data_dir, bool repair) {
+std::unique_ptr<EventDatabase> EventDatabase::open(const fs::path& data_dir, bool repair, std::size_t max_bytes) {
   std::error_code ec;
   fs::create_directories(data_dir, ec);
   const fs::path file = data_dir / file_name;
   int result = SQLITE_OK;
   std::string why;
-  auto connection = connect(file, false, result, why);
+  auto connection = connect(file, repair, max_bytes, result, why);
   if (!connection && repair && is_corruption(result)) {
     // Keep the damaged file for whoever wants to look at it; start a fresh one.
-    const fs::path aside = data_dir / fmt::format("{}.damaged-{}", file_name, timestamp_now());
+    connection.reset();  // closed before it is renamed
+    const fs::path aside = data_dir / fmt::format("{}.damaged-{}", file_name, sqlite::timestamp_now());
     log_error(fmt::format("Analytics: {} is damaged ({}); moved aside to {} and started afresh", file.string(), why,
                           aside.filename().string()));
     fs::rename(file, aside, ec);
@@ -174,13 +156,15 @@ std::unique_ptr<EventDatabase> EventDatabase::open(const fs::path& data_dir, boo
       extra_aside += suffix;
       fs::rename(extra, extra_aside, ec);
     }
-    connection = connect(file, false, result, why);
+    connection = connect(file, false, max_bytes, result, why);
   }
   if (!connection) {
     log_error(fmt::format("Analytics: cannot open {} ({}); events are kept in memory for this run", file.string(), why));
     return nullptr;
   }
-  return std::unique_ptr<EventDatabase>(new EventDatabase(std::move(connection), file));
+  auto database = std::unique_ptr<EventDatabase>(new EventDatabase(std::move(connection), file));
+  database->max_bytes_ = max_bytes;
+  return database;
 }
 
 std::unique_ptr<EventDatabase> EventDatabase::open_read_only(const fs::path& file, std::string* error) {
@@ -189,17 +173,23 @@ std::unique_ptr<EventDatabase> EventDatabase::open_read_only(const fs::path& fil
     if (error) *error = fmt::format("{} does not exist", file.string());
     return nullptr;
   }
-  int result = SQLITE_OK;
   std::string why;
-  auto connection = connect(file, true, result, why);
-  if (!connection) {
+  auto connection = std::make_unique<Connection>();
+  connection->db = sqlite::open_for_reading(file, why);
+  int result = SQLITE_OK;
+  // A read that finds no events table is a file of something else.
+  if (connection->db) {
+    Statement probe = prepare(connection->get(), "SELECT 1 FROM events LIMIT 1", result);
+    if (result != SQLITE_OK) why = error_text(connection->get(), result);
+  }
+  if (!connection->db || result != SQLITE_OK) {
     if (error) *error = fmt::format("{} cannot be read: {}", file.string(), why);
     return nullptr;
   }
   return std::unique_ptr<EventDatabase>(new EventDatabase(std::move(connection), file));
 }
 
-bool EventDatabase::report(int result, std::string_view what) {
+bool EventDatabase::report(int result, std::string_view what, std::string cause) {
   if (result == SQLITE_OK || result == SQLITE_DONE) {
     failing_ = false;
     damaged_ = false;
@@ -207,7 +197,8 @@ bool EventDatabase::report(int result, std::string_view what) {
   }
   damaged_ = is_corruption(result);
   if (!failing_)
-    log_error(fmt::format("Analytics: {} failed in {}: {}", what, path_.string(), reason(connection_->get(), result)));
+    log_error(fmt::format("Analytics: {} failed in {}: {}", what, path_.string(),
+                          cause.empty() ? error_text(connection_->get(), result) : cause));
   failing_ = true;
   return false;
 }
@@ -224,7 +215,8 @@ bool EventDatabase::add_session(const SessionInfo& session) {
   return report(result, "recording the session");
 }
 
-bool EventDatabase::insert(const RecordedEvent* events, std::size_t count, std::string_view session) {
+int EventDatabase::try_insert(const RecordedEvent* events, std::size_t count, std::string_view session,
+                              std::string& cause) {
   sqlite3* db = connection_->get();
   sqlite3_stmt* s = connection_->insert.get();
   int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -243,8 +235,49 @@ bool EventDatabase::insert(const RecordedEvent* events, std::size_t count, std::
   }
   sqlite3_reset(s);
   if (result == SQLITE_OK) result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (result != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return report(result, fmt::format("writing {} events", count));
+  if (result != SQLITE_OK) {
+    // The rollback has a message of its own; the cause is the failure before it.
+    cause = error_text(db, result);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return result;
+}
+
+bool EventDatabase::insert(const RecordedEvent* events, std::size_t count, std::string_view session) {
+  std::string cause;
+  int result = try_insert(events, count, session, cause);
+  if ((result & 0xff) == SQLITE_FULL && at_size_cap() && make_room()) result = try_insert(events, count, session, cause);
+  return report(result, fmt::format("writing {} events", count), cause);
+}
+
+bool EventDatabase::at_size_cap() {
+  if (max_bytes_ == 0) return false;
+  int result = SQLITE_OK;
+  Statement pages = prepare(connection_->get(), "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", result);
+  if (result != SQLITE_OK || sqlite3_step(pages.get()) != SQLITE_ROW) return false;
+  // Within a few pages of the cap: the write that failed needed more.
+  return static_cast<std::size_t>(sqlite3_column_int64(pages.get(), 0)) + 64 * 1024 >= max_bytes_;
+}
+
+bool EventDatabase::make_room() {
+  // The oldest quarter of the events goes (at least a thousand), and the sessions left with
+  // none; the pages they held are used again, so the file stops growing at its cap.
+  sqlite3* db = connection_->get();
+  int result = SQLITE_OK;
+  Statement s = prepare(db,
+                        "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id "
+                        "LIMIT max(1000, (SELECT COUNT(*) FROM events) / 4))",
+                        result);
+  if (result == SQLITE_OK) result = sqlite3_step(s.get());
+  const int dropped = sqlite3_changes(db);
+  if (result != SQLITE_DONE) return false;
+  sqlite3_exec(db, "DELETE FROM sessions WHERE id NOT IN (SELECT DISTINCT session FROM events)", nullptr, nullptr,
+               nullptr);
+  if (!cap_logged_)
+    log_warning(fmt::format("Analytics: {} reached its size cap of {} MB; dropped the {} oldest events to make room",
+                            path_.string(), max_bytes_ / (1024 * 1024), dropped));
+  cap_logged_ = true;
+  return dropped > 0;
 }
 
 int EventDatabase::prune_sessions(int keep) {
@@ -296,8 +329,12 @@ bool EventDatabase::mark(const std::vector<StoredEvent>& events, UploadState sta
   }
   s.reset();
   if (result == SQLITE_OK) result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (result != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return report(result, "marking uploaded events");
+  std::string cause;
+  if (result != SQLITE_OK) {
+    cause = error_text(db, result);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return report(result, "marking uploaded events", cause);
 }
 
 std::int64_t EventDatabase::waiting_count() {

@@ -51,9 +51,14 @@ class EventDatabase {
   // moved aside under a timestamped name and a fresh one started (unless `repair` is false:
   // a second connection to a file the store already opened). Null (logged) when the folder
   // cannot hold a database.
-  static std::unique_ptr<EventDatabase> open(const std::filesystem::path& data_dir, bool repair = true);
+  // With `repair` the file is also checked page by page, so damage inside it is found now
+  // rather than by every later query. `max_bytes` caps the file's size (0: no cap): when a
+  // write would pass it, the oldest events are dropped to make room (logged once), so the
+  // events can never take the disk space saved progress needs.
+  static std::unique_ptr<EventDatabase> open(const std::filesystem::path& data_dir, bool repair = true,
+                                             std::size_t max_bytes = 0);
   // Opens an existing file for reading only; null (with `error` set) when it is absent or
-  // unreadable. Never creates anything.
+  // unreadable. Never creates, moves or changes a file.
   static std::unique_ptr<EventDatabase> open_read_only(const std::filesystem::path& file, std::string* error = nullptr);
 
   ~EventDatabase();
@@ -93,12 +98,18 @@ class EventDatabase {
 
  private:
   EventDatabase(std::unique_ptr<Connection> connection, std::filesystem::path path);
-  bool report(int result, std::string_view what);
+  // `cause`: the failure's text when SQLite's last message no longer says it (after a rollback).
+  bool report(int result, std::string_view what, std::string cause = {});
+  int try_insert(const RecordedEvent* events, std::size_t count, std::string_view session, std::string& cause);
+  bool at_size_cap();
+  bool make_room();
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path path_;
   bool failing_ = false;  // the last write failed; logged once until one succeeds again
   bool damaged_ = false;
+  std::size_t max_bytes_ = 0;
+  bool cap_logged_ = false;
 };
 
 }  // namespace offroad

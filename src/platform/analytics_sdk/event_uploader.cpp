@@ -135,8 +135,11 @@ EventUploader::Outcome EventUploader::post(const std::string& body, std::string&
   }
   detail = fmt::format("HTTP {}", status);
   if (status >= 200 && status < 300) return Outcome::Sent;
-  if (status == 408 || status == 429 || status >= 500) return Outcome::Retry;
-  return Outcome::Refused;
+  // Only answers about the batch itself drop it: it would be refused every time. Anything
+  // else ("not now", "not allowed yet", a collector being moved or set up) is tried again
+  // later, so events are never lost to a passing outage or an expired credential.
+  if (status == 400 || status == 413 || status == 415 || status == 422) return Outcome::Refused;
+  return Outcome::Retry;
 }
 
 void EventUploader::run() {

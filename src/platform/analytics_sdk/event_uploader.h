@@ -7,9 +7,10 @@
 //   {"events": [{"session": "...", "seq": 1, "time": 1718120102.5, "service": "game",
 //                "kind": "design", "name": "GA_Pause_Btn", "fields": {}}, ...]}
 //
-// A 2xx answer marks them sent. A transport failure, a timeout, 408, 429 or 5xx is retried
-// after a back-off that doubles from initial_backoff_seconds up to max_backoff_seconds; any
-// other answer marks the batch refused (kept in the database, not sent again) and logs it.
+// A 2xx answer marks them sent. An answer that says the batch itself is bad (400, 413, 415,
+// 422) marks it refused (kept in the database, not sent again) and logs it. Everything else
+// (a transport failure, a timeout, 401, 403, 408, 429, 5xx, a redirect) is retried after a
+// back-off that doubles from initial_backoff_seconds up to max_backoff_seconds.
 // Events not yet sent when the game quits wait in analytics.db and go with the next run.
 // Only http:// and https:// collectors are used; redirects are not followed.
 #include <atomic>

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/json_limits.h"
+
 namespace offroad {
 
 nlohmann::json fields_to_json(const EventFields& fields) {
@@ -66,6 +68,12 @@ std::string fields_to_json_text(const EventFields& fields) {
 
 EventFields fields_from_json_text(std::string_view text) {
   EventFields fields;
+  // Stored fields are flat; a deeply nested text is a damaged row, read as no fields.
+  try {
+    check_json_depth(text, 32);
+  } catch (const JsonTooDeep&) {
+    return fields;
+  }
   nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
   if (!object.is_object()) return fields;
   for (const auto& [key, value] : object.items()) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_limits.h"
+
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 
@@ -36,7 +38,7 @@ struct FieldTraits;
 
 namespace detail {
 [[noreturn]] inline void field_type_error(const char* wanted, const nlohmann::json& j) {
-  throw FieldError(std::string("expected ") + wanted + ", found " + j.dump());
+  throw FieldError(std::string("expected ") + wanted + ", found " + json_summary(j));
 }
 template <int N>
 void read_floats(float* out, const nlohmann::json& j, const char* what) {

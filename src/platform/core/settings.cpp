@@ -1,7 +1,9 @@
 #include "platform/core/settings.h"
 
 #include <fstream>
+#include <iterator>
 
+#include "platform/core/json_limits.h"
 #include "platform/core/log.h"
 
 namespace offroad {
@@ -11,11 +13,15 @@ Settings::Settings(nlohmann::json root) : root_(std::move(root)) {
 }
 
 bool Settings::merge_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return false;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
-    merge(nlohmann::json::parse(in));
+    merge(parse_json_checked(text));
     return true;
+  } catch (const JsonTooDeep& e) {
+    log_error(fmt::format("Settings file {} ignored: {}", file.string(), e.what()));
+    return false;
   } catch (const nlohmann::json::exception& e) {
     log_error(fmt::format("Settings file {} ignored: {}", file.string(), e.what()));
     return false;
@@ -54,7 +60,12 @@ bool Settings::set_from_assignment(std::string_view key_equals_value) {
   if (eq == std::string_view::npos || eq == 0) return false;
   std::string_view key = key_equals_value.substr(0, eq);
   std::string text(key_equals_value.substr(eq + 1));
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json value = nlohmann::json::value_t::discarded;
+  try {
+    check_json_depth(text);
+    value = nlohmann::json::parse(text, nullptr, false);
+  } catch (const JsonTooDeep&) {
+  }
   if (value.is_discarded()) value = text;
   set(key, std::move(value));
   return true;

@@ -1,5 +1,7 @@
 #include "platform/core/type_registry.h"
 
+#include <cmath>
+
 #include <stdexcept>
 
 #include "platform/core/engine.h"
@@ -110,7 +112,7 @@ OperationArgument convert_argument(const OperationArgument& given, ArgumentKind 
         try {
           size_t used = 0;
           float v = std::stof(*s, &used);
-          if (used == s->size()) return v;
+          if (used == s->size() && std::isfinite(v)) return v;
         } catch (const std::exception&) {
         }
       }

@@ -1,5 +1,6 @@
 #include "platform/net/web_client.h"
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -130,9 +131,11 @@ void WebClient::run() {
       t->easy = curl_easy_init();
       CURL* e = t->easy;
       curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->options.allow_local_files ? "http,https,file" : "http,https");
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // A redirect may lead from http to https, never back: what was asked for over https
+      // never arrives in the clear.
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, std::string(allowed_redirect_protocols(t->url)).c_str());
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->options.timeout.count()));
@@ -168,6 +171,12 @@ void WebClient::run() {
 
   for (auto& [easy, t] : active) curl_multi_remove_handle(multi, easy);
   active.clear();
+}
+
+std::string_view allowed_redirect_protocols(std::string_view url) {
+  std::string scheme(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "https://" ? "https" : "http,https";
 }
 
 WebClient& web_client_of(Engine& engine) {

@@ -1,11 +1,14 @@
 #pragma once
 // The web client: one worker thread running every transfer through libcurl's multi
-// interface. Only http://, https:// and file:// locations are allowed, redirects only to
-// http(s). Completions are posted to a MainThreadQueue.
+// interface. Only http:// and https:// locations are allowed (file:// only with
+// WebRequestOptions::allow_local_files); redirects lead only to http(s), and from https only
+// to https. Every transfer has a time limit and a size cap. Completions are posted to a
+// MainThreadQueue.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,10 @@ class WebClient {
   void* multi_ = nullptr;  // CURLM*
   std::thread worker_;
 };
+
+// The schemes a redirect from `url` may lead to: "https" from https (never a downgrade to
+// the clear), "http,https" from http.
+std::string_view allowed_redirect_protocols(std::string_view url);
 
 // The engine's web client, created on first use as one of its services.
 WebClient& web_client_of(Engine& engine);

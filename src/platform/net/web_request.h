@@ -1,5 +1,5 @@
 #pragma once
-// Web requests for text and pictures (http, https and file:// locations), run on the web
+// Web requests for text and pictures (http and https; file:// only when asked for), run on the web
 // client's worker thread. The result is handed to the main thread through the engine's
 // main-thread queue, so a request's state only ever changes on the main thread and a
 // delayed sequence can simply wait for it:
@@ -20,6 +20,10 @@ struct WebRequestOptions {
   std::chrono::milliseconds timeout{15000};          // the whole transfer
   std::chrono::milliseconds connect_timeout{10000};
   std::size_t max_bytes = 16 * 1024 * 1024;          // larger responses fail
+  // file:// locations are refused unless asked for: only the game's own shipped document is
+  // read that way (where the shipped folder is only reachable as a location); locations
+  // named by downloaded data never are.
+  bool allow_local_files = false;
 };
 
 class WebRequest {

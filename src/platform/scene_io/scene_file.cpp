@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/field_traits.h"
+#include "platform/core/json_limits.h"
 
 namespace offroad {
 namespace {
@@ -71,7 +72,9 @@ nlohmann::json read_json_file(const std::filesystem::path& file) {
   text << in.rdbuf();
   std::string content = text.str();
   try {
-    return nlohmann::json::parse(content);
+    return parse_json_checked(content);
+  } catch (const JsonTooDeep& e) {
+    throw std::runtime_error(fmt::format("{}: {}", file.string(), e.what()));
   } catch (const nlohmann::json::parse_error& e) {
     // Turn the byte offset into a line and column a person can find.
     size_t line = 1, column = 1;
@@ -142,7 +145,7 @@ GameObject& SceneFileLoader::build_object(Scene& scene, const nlohmann::json& no
                                           GameObject* file_root, const std::string& file,
                                           std::vector<Pending>& pending, int depth, bool is_file_root) {
   if (depth > kMaxDepth) throw SceneFileError(fmt::format("{}: objects nested deeper than {}", file, kMaxDepth));
-  if (!node.is_object()) throw SceneFileError(fmt::format("{}: an object must be a JSON object, found {}", file, node.dump()));
+  if (!node.is_object()) throw SceneFileError(fmt::format("{}: an object must be a JSON object, found {}", file, json_summary(node)));
 
   GameObject* object = nullptr;
   GameObject* root_for_refs = file_root;

@@ -61,7 +61,8 @@ TEST(ScriptParse, EveryMalformedLineIsReportedWithItsNumber) {
       "expect-event web Start\n"                // 16
       "click a b\n"                             // 17
       "call Menu DemoMenu.SelectLevel\n"        // 18
-      "wait-for-pref Coins 3 -1\n",             // 19
+      "wait-for-pref Coins 3 -1\n"              // 19
+      "set-pref float Speed 1e39\n",            // 20
       with_env(&world.engine.registry()));
   std::vector<std::string> messages;
   for (const auto& e : r.errors) messages.push_back(e.to_string());
@@ -84,8 +85,17 @@ TEST(ScriptParse, EveryMalformedLineIsReportedWithItsNumber) {
                           "line 17: click has too many arguments (write: click PATH)",
                           "line 18: call: DemoMenu.SelectLevel needs an integer",
                           "line 19: wait-for-pref: '-1' seconds is negative",
+                          "line 20: set-pref: '1e39' is out of a float's range",
                       }));
   EXPECT_EQ(r.script.steps.size(), 1u);
+}
+
+// A byte order mark at the start of a UTF-8 file is not part of the first command.
+TEST(ScriptParse, AByteOrderMarkIsSkipped) {
+  auto r = parse_script("\xEF\xBB\xBFload-scene Demo\nwait 1\n", with_env());
+  ASSERT_TRUE(r.ok()) << r.errors[0].to_string();
+  ASSERT_EQ(r.script.steps.size(), 2u);
+  EXPECT_EQ(r.script.steps[0].args, (std::vector<std::string>{"Demo"}));
 }
 
 TEST(ScriptParse, CallTellsAPathFromAnArgument) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -177,6 +181,100 @@ TEST(EventStore, ADamagedDatabaseIsMovedAsideAndAFreshOneUsed) {
     if (entry.path().filename().string().starts_with("analytics.db.damaged-")) kept_aside = true;
   EXPECT_TRUE(kept_aside);
   EXPECT_EQ(reader(dir)->events({}).size(), 1u);
+}
+
+// Damage inside the file (not in its header) is found when the store opens, so the file is
+// moved aside once instead of failing every query of every later run.
+TEST(EventStore, DamageInsideTheFileIsFoundOnOpenAndMovedAside) {
+  TempDir dir;
+  {
+    AnalyticsEventStore store(settings_for(dir));
+    for (int i = 0; i < 3000; ++i) store.record(kGameService, kDesignKind, fmt::format("event_{:04}", i));
+  }
+  ASSERT_FALSE(std::filesystem::exists(dir / "analytics.db-wal"));
+  const auto size = std::filesystem::file_size(dir / "analytics.db");
+  ASSERT_GT(size, 16 * 4096u);
+  {
+    std::fstream file(dir / "analytics.db", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096 + 8));  // a page in the middle
+    file << std::string(4000, '\x5a');
+  }
+  LogCapture capture;
+  capture.set_forward(false);
+  {
+    AnalyticsEventStore store(settings_for(dir));
+    EXPECT_TRUE(store.is_persistent());
+    store.record(kAppService, kNamedKind, "after_repair");
+  }
+  EXPECT_TRUE(capture.contains("is damaged (integrity check"));
+  EXPECT_FALSE(capture.contains("malformed"));  // no later query met the damage
+  int kept_aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    kept_aside += entry.path().filename().string().starts_with("analytics.db.damaged-");
+  EXPECT_EQ(kept_aside, 1);
+  auto db = reader(dir);
+  ASSERT_TRUE(db->last_session());
+  EXPECT_EQ(db->events({}).size(), 1u);
+}
+
+// The events can never take all of the disk: past its cap the store drops its oldest
+// events to make room, says so once, and keeps recording.
+TEST(EventStore, TheFileStaysWithinItsCap) {
+  TempDir dir;
+  LogCapture capture;
+  capture.set_forward(false);
+  EventStoreSettings s = settings_for(dir);
+  s.max_bytes = 256 * 1024;
+  {
+    AnalyticsEventStore store(s);
+    for (int i = 0; i < 6000; ++i) {
+      store.record(kGameService, kDesignKind, fmt::format("event_{:05}", i), {{"detail", std::string(120, 'd')}});
+      if (i % 500 == 499) EXPECT_TRUE(store.flush()) << i;
+    }
+  }
+  EXPECT_LE(std::filesystem::file_size(dir / "analytics.db"), s.max_bytes);
+  int notes = 0;
+  for (const auto& line : capture.lines()) notes += line.find("reached its size cap") != std::string::npos;
+  EXPECT_EQ(notes, 1);
+  auto db = reader(dir);
+  const auto last = db->events({"", "", "", 1});
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].name, "event_05999");
+  EXPECT_LT(db->count({}), 6000);
+}
+
+// On a full disk (a file-size limit in a child process) the log names the real cause, not
+// the message of the rollback that followed it.
+TEST(EventStore, AFullDiskIsReportedWithItsCause) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    LogCapture capture;
+    capture.set_forward(false);
+    AnalyticsEventStore store(settings_for(dir));
+    store.record(kAppService, kNamedKind, "first");
+    store.flush();
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::max(std::filesystem::file_size(dir / "analytics.db-wal"),
+                              std::filesystem::file_size(dir / "analytics.db"));
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    for (int i = 0; i < 200; ++i) store.record(kAppService, kNamedKind, std::string(2000, 'x'));
+    if (store.flush()) ::_exit(3);
+    std::string line;
+    for (const auto& l : capture.lines())
+      if (l.find("writing") != std::string::npos && l.find("failed in") != std::string::npos) line = l;
+    if (line.empty()) ::_exit(4);
+    if (line.find("rollback") != std::string::npos || line.find("no transaction") != std::string::npos) ::_exit(5);
+    if (line.find("disk") == std::string::npos) ::_exit(6);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(EventStore, AFolderThatCannotHoldADatabaseKeepsEventsInMemory) {

@@ -104,6 +104,22 @@ TEST(EventUploader, RetriesFailuresWithBackOffAndDeliversEveryEventOnceInOrder) 
   EXPECT_FALSE(capture.contains("127.0.0.1"));  // the collector's address stays out of the log
 }
 
+// "Not now" and "not allowed yet" answers (an expired credential, a collector being set up)
+// keep the batch for later; none of its events is lost.
+TEST(EventUploader, AnswersThatSayTryLaterKeepTheBatch) {
+  TempDir dir;
+  FakeCollector collector({401, 403, 408, 429, 500, 503, 302, 404});
+  LogCapture capture;
+  capture.set_forward(false);
+  AnalyticsEventStore store(uploading_to(dir, collector.url()));
+  for (int i = 0; i < 3; ++i) store.record(kGameService, kDesignKind, fmt::format("e{}", i));
+  store.flush();
+  ASSERT_TRUE(store.uploader()->wait_until_idle(20));
+  EXPECT_EQ(collector.names(), (std::vector<std::string>{"e0", "e1", "e2"}));
+  EXPECT_EQ(store.uploader()->refused_count(), 0u);
+  EXPECT_EQ(store.uploader()->failed_attempts(), 8u);
+}
+
 TEST(EventUploader, ARefusedBatchIsNotSentAgainAndLaterOnesStillGo) {
   TempDir dir;
   FakeCollector collector({400});

@@ -70,12 +70,19 @@ TEST(WebClient, FetchesTextAndBytesOverHttpAndCompletesOnlyOnTheMainThread) {
   for (int i = 0; i < 256; ++i) EXPECT_EQ(picture->bytes()[i], i);
 }
 
-TEST(WebClient, FileLocations) {
+// Local files are read only when the caller asks for it (the game's own shipped document);
+// a location that came from outside can never read the player's files.
+TEST(WebClient, FileLocationsOnlyWhenAskedFor) {
   ServedFolder folder;
   MainThreadQueue queue;
   WebClient client(queue);
-  auto found = client.get("file://" + (folder.root / "docs/Account.xml").string());
-  auto missing = client.get("file://" + (folder.root / "nope.xml").string());
+  auto refused = client.get("file://" + (folder.root / "docs/Account.xml").string());
+  ASSERT_TRUE(wait_done(queue, *refused));
+  EXPECT_TRUE(refused->is_error());
+  EXPECT_TRUE(refused->text().empty());
+  const WebRequestOptions local{.allow_local_files = true};
+  auto found = client.get("file://" + (folder.root / "docs/Account.xml").string(), local);
+  auto missing = client.get("file://" + (folder.root / "nope.xml").string(), local);
   ASSERT_TRUE(wait_done(queue, *found));
   ASSERT_TRUE(wait_done(queue, *missing));
   EXPECT_EQ(found->text(), "<r><ADDIDs/></r>");
@@ -150,6 +157,12 @@ TEST(WebClient, RedirectsNeverLeadToLocalFiles) {
   }
   redirector.stop();
   thread.join();
+}
+
+TEST(WebClient, RedirectsFromHttpsStayOnHttps) {
+  EXPECT_EQ(allowed_redirect_protocols("https://collector.example/a"), "https");
+  EXPECT_EQ(allowed_redirect_protocols("HTTPS://collector.example/a"), "https");
+  EXPECT_EQ(allowed_redirect_protocols("http://collector.example/a"), "http,https");
 }
 
 TEST(WebClient, ShuttingDownEndsRequestsStillRunning) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "platform/core/core.h"
 #include "platform/scene_io/scene_file.h"
@@ -92,6 +96,34 @@ TEST_F(SceneFileTest, BadFilesAreRefusedWithFileObjectAndFieldNamed) {
     EXPECT_NE(engine.find("Manager"), nullptr);
   }
   engine.run_frames(2);
+}
+
+// A scene file nested 60,000 arrays deep (or a field holding a huge value) is refused with a
+// short message naming the file; it never runs the stack out.
+TEST_F(SceneFileTest, DeeplyNestedOrHugeValuesGiveShortErrors) {
+  const auto dir = std::filesystem::temp_directory_path() / fmt::format("offroad_scene_depth_{}", ::getpid());
+  std::filesystem::create_directories(dir / "scenes");
+  {
+    std::ofstream deep(dir / "scenes" / "Deep.json");
+    deep << R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": )" << std::string(60000, '[')
+         << std::string(60000, ']') << "}]}]}";
+  }
+  SceneFileLoader deep_loader(engine, dir);
+  std::string error;
+  Scene scene(engine, "Deep", -1);
+  EXPECT_FALSE(deep_loader.build_scene_file(scene, dir / "scenes" / "Deep.json", error));
+  EXPECT_NE(error.find("Deep.json: arrays and objects nested deeper than 200 levels at line 1"), std::string::npos)
+      << error.substr(0, 300);
+  EXPECT_LT(error.size(), 300u);
+  std::filesystem::remove_all(dir);
+
+  std::string huge = R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": [)";
+  for (int i = 0; i < 20000; ++i) huge += "1234567, ";
+  huge += "0]}]}]}";
+  const std::string field_error = load_inline(huge.c_str());
+  EXPECT_NE(field_error.find("field 'speed': expected a number, found an array of 20001 items"), std::string::npos)
+      << field_error.substr(0, 300);
+  EXPECT_LT(field_error.size(), 300u);
 }
 
 }  // namespace
