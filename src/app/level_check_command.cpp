@@ -17,7 +17,6 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/prefs/prefs_store.h"
-#include "progress/game_prefs.h"
 #include "progress/pref_keys.h"
 
 namespace offroad {
@@ -57,17 +56,13 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
 
   PrefsStore& prefs = app.prefs();
   prefs.set_int(keys::SelectedModeIndex, mode);
-  const GameMode game_mode = game_mode_from_index(mode);
-  prefs.set_int(game_mode == GameMode::Stunt     ? keys::SelectedLevelIndex
-                : game_mode == GameMode::Offroad ? keys::SelectedLevelIndex1
-                                                 : keys::SelectedLevelIndexNight,
-                level);
+  prefs.set_int(mode == 1 ? keys::SelectedLevelIndex : mode == 2 ? keys::SelectedLevelIndex1 : keys::SelectedLevelIndexNight, level);
   prefs.set_int(keys::SelectedEnvIndex, 0);
   prefs.set_int(keys::SelectedPlayerCarIndex, options.vehicle);
   prefs.set_int(keys::RewardedCarGiven, 0);
   prefs.set_int(keys::ControlSelected, 1);  // no first-time prompt: straight to driving
   prefs.set_int(keys::SwitchCN, 1);
-  const std::string scene(scene_of(game_mode));
+  const char* scene = mode == 1 ? "StuntMode" : mode == 2 ? "Offroad" : "Offroad Drive Scene Night";
   {
     LogCapture capture;
     capture.set_forward(false);
@@ -100,6 +95,11 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
   CustomCamera* camera = engine.find_object_of_type<CustomCamera>();
   while (engine.time().time < limit) {
     engine.tick(1.0 / 60.0);
+    if (!manager->success) {
+      VehicleSceneManager* vehicles = VehicleSceneManager::find(engine);
+      if (VehicleController* car = vehicles ? vehicles->active_player_vehicle() : nullptr)
+        if (car->engine_running && car->grounded_wheel_count() == 0) result.airborne += 1.f / 60.f;
+    }
     if (options.trace && ++frames % 60 == 0) {
       VehicleSceneManager* vehicles = VehicleSceneManager::find(engine);
       if (VehicleController* car = vehicles ? vehicles->active_player_vehicle() : nullptr) {
@@ -144,9 +144,9 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
   };
   auto arguments = std::make_shared<Arguments>();
   CLI::App* command = app.add_subcommand("levelcheck", "Drive every level with the autopilot and report its time");
-  command->add_option("--mode", arguments->mode, "1 (StuntMode), 2 (Offroad) or 3 (the night scene); all when left out")
+  command->add_option("--mode", arguments->mode, "1 (StuntMode), 2 (Offroad) or 3 (the night scene); all three when left out")
       ->check(CLI::IsMember({1, 2, 3}));
-  command->add_option("--level", arguments->level, "Only this level index (0 to 20 in StuntMode, 0 to 19 in Offroad, 0 at night)")->check(CLI::Range(0, 20));
+  command->add_option("--level", arguments->level, "Only this level index (0 to 20 in StuntMode, 0 to 19 in Offroad)")->check(CLI::Range(0, 20));
   command->add_option("--vehicle", arguments->options.vehicle, "Showroom index of the vehicle (levels 0-3 drive their own)");
   command->add_option("--assets", arguments->assets, "Folder of the shipped data");
   command->add_flag("--trace", arguments->options.trace, "Print the vehicle's state once a second to stderr");
@@ -155,28 +155,35 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
     std::vector<std::pair<int, int>> runs;
     for (int mode : {1, 2, 3}) {
       if (arguments->mode != 0 && arguments->mode != mode) continue;
-      const int levels = mode == 1 ? 21 : mode == 2 ? 20 : 1;  // the night scene plays one course
+      const int levels = mode == 1 ? 21 : mode == 2 ? 20 : 1;  // the night scene has one course
       for (int level = 0; level < levels; ++level)
         if (arguments->level < 0 || arguments->level == level) runs.push_back({mode, level});
     }
     if (runs.empty()) {
-      std::cerr << fmt::format("levelcheck: there is no level {} (StuntMode has levels 0 to 20, Offroad 0 to 19)\n",
+      std::cerr << fmt::format("levelcheck: there is no level {} (StuntMode has levels 0 to 20, Offroad 0 to 19, the night scene 0)\n",
                                arguments->level);
       exit_code = 2;
       return;
     }
-    std::cout << fmt::format("{:<5} {:<6} {:<22} {:>9} {:>10} {:>12} {:>6}  {}\n", "mode", "level", "name", "time used",
-                             "countdown", "checkpoints", "bonus", "result");
+    std::cout << fmt::format("{:<5} {:<6} {:<22} {:>9} {:>10} {:>6} {:>9} {:>12} {:>6}  {}\n", "mode", "level", "name", "time used",
+                             "countdown", "share", "airborne", "checkpoints", "bonus", "result");
     int failed = 0;
+    int outside_band = 0;
     for (auto [mode, level] : runs) {
       const LevelCheckResult r = check_level(mode, level, arguments->options);
       if (!r.completed) ++failed;
-      std::cout << fmt::format("{:<5} {:<6} {:<22} {:>8.1f}s {:>9.0f}s {:>8}/{:<3} {:>6}  {}\n", r.mode, r.level, r.name,
-                               r.used, r.countdown, r.checkpoints, r.checkpoint_count, r.bonus,
-                               r.completed ? "completed" : "FAILED: " + r.note)
+      std::string verdict = r.completed ? "completed" : "FAILED: " + r.note;
+      if (r.completed && !share_in_band(r)) {
+        ++outside_band;
+        verdict += fmt::format(" (OUTSIDE {:.0f}-{:.0f}%)", kLevelShareLow * 100, kLevelShareHigh * 100);
+      }
+      std::cout << fmt::format("{:<5} {:<6} {:<22} {:>8.1f}s {:>9.0f}s {:>5.0f}% {:>8.1f}s {:>8}/{:<3} {:>6}  {}\n", r.mode, r.level,
+                               r.name, r.used, r.countdown, countdown_share(r) * 100, r.airborne, r.checkpoints,
+                               r.checkpoint_count, r.bonus, verdict)
                 << std::flush;
     }
-    std::cout << fmt::format("{} of {} levels completed in time\n", runs.size() - failed, runs.size());
+    std::cout << fmt::format("{} of {} levels completed in time; {} outside the {:.0f}-{:.0f}% share of the countdown\n",
+                             runs.size() - failed, runs.size(), outside_band, kLevelShareLow * 100, kLevelShareHigh * 100);
     exit_code = failed == 0 ? 0 : 1;
   });
 }

@@ -58,7 +58,12 @@ const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(GameMode mode, s
         return &fit;
     return nullptr;
   };
-  if (mode == GameMode::Stunt) return find(kStuntModeFits);
+  // The stunt scene drives the showroom's vehicles too; one its own table leaves out is
+  // framed as the off-road scene frames it.
+  if (mode == GameMode::Stunt) {
+    const CameraFit* fit = find(kStuntModeFits);
+    return fit ? fit : find(kOffroadFits);
+  }
   // The night scene drives the off-road vehicles on an off-road layout.
   if (mode == GameMode::Offroad || mode == GameMode::Night) return find(kOffroadFits);
   return nullptr;

@@ -59,7 +59,8 @@ class DriveSceneSetup : public Component {
   void Quit();
 
   // The camera row of a template for a mode (the night scene uses the off-road table), or
-  // null when the name has none.
+  // null when the name has none. The stunt mode falls back to the off-road row for a
+  // showroom vehicle its own table leaves out.
   // `copy_name` is the spawned copy's name, template name + "(Clone)".
   static const CameraFit* CameraFitFor(GameMode mode, std::string_view copy_name);
 

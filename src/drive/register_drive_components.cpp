@@ -6,6 +6,7 @@
 #include "drive/MobileDriveButtons.h"
 #include "drive/MobileJoystick.h"
 #include "drive/MobileSteeringWheel.h"
+#include "drive/KeyHint.h"
 #include "drive/LookAtTarget.h"
 #include "drive/MissionController.h"
 #include "drive/NOSButton.h"
@@ -130,6 +131,7 @@ void register_drive_components(TypeRegistry& registry) {
       .operation("SetQuality", &MB::SetQuality)
       .operation("SetMobileController", &MB::SetMobileController)
       .operation("Idle_Sound", &MB::Idle_Sound);
+  KeyHint::register_type(registry);
 
   // The on-screen controls the panel reads (a Selectable underneath: tints, interactable).
   registry.add<MobileControlButton>("MobileControlButton")

@@ -1,6 +1,8 @@
-// The generated drive scenes load and hold what a drive scene needs: nine vehicle templates
-// named as the camera tables in showroom order, a spawn point, level group, objective set
+// The generated drive scenes load and hold what a drive scene needs: the vehicle templates in
+// the showroom catalogue's order (a vehicle index means one vehicle everywhere), a spawn point, level group, objective set
 // and countdown entry per level, checkpoints tagged "CheckPoint", and the scene's own objects.
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "app/drive_scene_support.h"
@@ -24,16 +26,22 @@ struct SceneCase {
   const char* scene;
   int levels;
   size_t time_entries;
-  std::vector<std::string> vehicles;
 };
 
 const SceneCase kScenes[] = {
-    {1, "StuntMode", 21, 21,
-     {"Offroad-Vehicle-1-with-Controls", "Offroad-Vehicle-3-with-Controls", "Offroad-Vehicle-5-with-Controls", "Hummer", "V8",
-      "Jeep Blue", "Jeep Yellow", "Jeep Green", "car_6"}},
-    {2, "Offroad", 10, 9,
-     {"MonsterTruck", "Land Cruisere", "Hummer", "Jeep Yellow", "Offroad Vigo", "V8", "White Jeep", "Jeep Blue", "Jeep Green"}},
+    {1, "StuntMode", 21, 21},
+    {2, "Offroad", 10, 9},
+    {3, "Offroad Drive Scene Night", 0, 0},
 };
+
+// The drive-scene template names of the showroom catalogue, in showroom order.
+std::vector<std::string> catalogue_vehicles() {
+  std::ifstream in(std::filesystem::path(OFFROAD_ASSETS_DIR) / "data" / "PlayerCars.json");
+  const nlohmann::json catalogue = nlohmann::json::parse(in);
+  std::vector<std::string> names;
+  for (const auto& car : catalogue.at("cars")) names.push_back(car.at("playerCar").get<std::string>());
+  return names;
+}
 
 struct GeneratedScenes : ::testing::TestWithParam<SceneCase> {};
 
@@ -54,12 +62,14 @@ TEST_P(GeneratedScenes, HoldTheSpine) {
 
   DriveSceneSetup* setup = DriveSceneSetup::Instance.get();
   ASSERT_NE(setup, nullptr);
-  ASSERT_EQ(setup->selectableVehicles.size(), c.vehicles.size());
+  // A vehicle bought in the showroom is the one driven here.
+  const std::vector<std::string> vehicles = catalogue_vehicles();
+  ASSERT_EQ(setup->selectableVehicles.size(), vehicles.size());
   std::set<float> powers;
-  for (size_t i = 0; i < c.vehicles.size(); ++i) {
+  for (size_t i = 0; i < vehicles.size(); ++i) {
     GameObject* t = setup->selectableVehicles[i].get();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->name(), c.vehicles[i]);
+    EXPECT_EQ(t->name(), vehicles[i]) << "vehicle index " << i;
     EXPECT_FALSE(t->active_self());
     EXPECT_EQ(t->tag(), "Player");
     EXPECT_NE(DriveSceneSetup::CameraFitFor(game_mode_from_index(c.mode), t->name() + "(Clone)"), nullptr) << t->name();
@@ -69,7 +79,12 @@ TEST_P(GeneratedScenes, HoldTheSpine) {
     ASSERT_NE(vehicle, nullptr);
     powers.insert(vehicle->motor.max_power * 1000 + vehicle->handling.max_speed);
   }
-  EXPECT_GE(powers.size(), c.vehicles.size() - 1) << "the vehicles should drive differently";
+  EXPECT_GE(powers.size(), vehicles.size() - 1) << "the vehicles should drive differently";
+  if (c.mode == 3) {  // the night scene holds one night course of its own: only its vehicles are checked
+    app.shutdown();
+    std::filesystem::remove_all(folder);
+    return;
+  }
 
   EXPECT_EQ(setup->SpawnPointsForVehicles.size(), static_cast<size_t>(c.levels));
   ASSERT_EQ(setup->LevelsObjects.size(), static_cast<size_t>(c.levels));
@@ -117,7 +132,11 @@ TEST_P(GeneratedScenes, HoldTheSpine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveScenes, GeneratedScenes, ::testing::ValuesIn(kScenes),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& info) {
+                           std::string name = info.param.scene;
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
   EXPECT_FLOAT_EQ(Autopilot::PursuitSteer({0, 0, 10}, 2.6f, 34), 0);

@@ -333,7 +333,7 @@ def obstacles_of(objects, levels):
 
 
 # --------------------------------------------------------------------------------------
-# The handlers on D1's objects
+# The handlers on the generator's objects
 
 
 def terrain_handler(path, terrain_node, config):

@@ -500,7 +500,8 @@ def checkpoint_template():
     ])
 
 
-def button(name, sprite, anchor, size, position, press=None, release=None, click=None, action=None, color="#ffffff"):
+def button(name, sprite, anchor, size, position, press=None, release=None, click=None, action=None, color="#ffffff",
+           action_mode=None):
     comps = [rect(anchor, size, position), image(sprite, color)]
     b = {"type": "Button"}
     if click:
@@ -511,7 +512,7 @@ def button(name, sprite, anchor, size, position, press=None, release=None, click
         b["on_release"] = release
     comps.append(b)
     if action:
-        comps.append({"type": "ControlBinding", "action": action})
+        comps.append({"type": "ControlBinding", "action": action, **({"mode": action_mode} if action_mode else {})})
     return obj(name, components=comps)
 
 
@@ -576,8 +577,14 @@ def hud_template(levels):
         obj("MissionText", components=[rect((0.5, 1), (1700, 60), (0, -125)), text("", 32)]),
         obj("Missions", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=missions),
         dict(button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
-                    click=[binding("GameManager.StartEngine")], action="gas", color="#38d16a"), active=False),
-        button("PauseBtn", "pause", (0, 1), (120, 120), (90, -90), click=[binding("GameManager.OnTapPause")], action="pause"),
+                    click=[binding("GameManager.StartEngine")], action="gas", action_mode="Click",
+                    color="#38d16a"), active=False,
+             # On a desktop the gas key starts the engine too; the label says which keys.
+             children=[obj("KeyHint", components=[rect((0.5, 0), (700, 60), (0, -50)), text("", 34),
+                                                  {"type": "KeyHint", "action": "gas", "format": "Start the engine: {}"}])]),
+        dict(button("PauseBtn", "pause", (0, 1), (120, 120), (90, -90), click=[binding("GameManager.OnTapPause")], action="pause"),
+             children=[obj("KeyHint", components=[rect((0.5, 0), (300, 40), (0, -25)), text("", 26),
+                                                  {"type": "KeyHint", "action": "pause"}])]),
         obj("Fade", active=False, components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), image("white_square", "#000000a0", raycast=False)]),
     ])
 
@@ -846,6 +853,14 @@ class SceneBuild:
         every layout that uses it."""
         pace, margin = self.config["pace"], self.config["margin"]
         need = [int(math.ceil((m["length"] / pace + margin) / 5.0) * 5) for m in self.level_meta]
+        fixed = self.desc.get("countdowns")
+        if fixed is not None:
+            # The countdown table is part of the game's balance: a course reshaped under a fixed
+            # table must fit it, not the other way round.
+            entries = len(need) if self.mode == 1 else 9
+            if len(fixed) != entries or not all(isinstance(t, int) and t > 0 for t in fixed):
+                sys.exit("levelgen: %s: `countdowns` needs %d positive whole seconds" % (self.name, entries))
+            return list(fixed), need
         if self.mode == 1:
             return need, need
         entries = [0] * 9
@@ -860,7 +875,7 @@ class SceneBuild:
         times, need = self.countdowns()
         self.times = times
         self.need = need
-        showroom = self.vehicles["showroom"][self.name]
+        showroom = self.vehicles["showroom"]
         count = len(self.levels)
 
         vehicles = [{"template": v, "name": v, "active": False} for v in showroom]
@@ -949,13 +964,20 @@ def dump(value):
 def generate():
     config = json.load(open(os.path.join(HERE, "levels.json")))
     vehicles = json.load(open(os.path.join(HERE, "vehicles.json")))
+    # Every drive scene lists its vehicle templates in the showroom's order, so that a vehicle
+    # index ("SelectedPlayerCarIndex") means the same vehicle in the showroom and on the road.
+    catalogue = json.load(open(os.path.join(ASSETS, "data", "PlayerCars.json")))
+    vehicles["showroom"] = [car["playerCar"] for car in catalogue["cars"]]
+    for name in vehicles["showroom"]:
+        if name not in vehicles["vehicles"]:
+            sys.exit("levelgen: the showroom's vehicle '%s' has no entry in vehicles.json" % name)
     hazards_path = os.path.join(HERE, "hazards.json")
     hazards = json.load(open(hazards_path)) if os.path.exists(hazards_path) else {}
     dialogs_path = os.path.join(ASSETS, "templates", "DriveDialogs.json")
     dialogs = json.load(open(dialogs_path)) if os.path.exists(dialogs_path) else None
     sys.path.insert(0, HERE)
     try:
-        import environment  # D3's dressing (optional)
+        import environment  # the scenes' dressing (optional)
     except ImportError:
         environment = None
 

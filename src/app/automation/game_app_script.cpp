@@ -19,6 +19,11 @@ ScriptHooks game_app_script_hooks(GameApp& app) {
     if (!renderer->screenshot(file, &error)) return error.empty() ? "the screenshot failed" : error;
     return {};
   };
+  if (app.options().window) {
+    hooks.after_frame = [&engine] {
+      if (Renderer* renderer = engine.services().get<Renderer>()) renderer->finish();
+    };
+  }
   hooks.expect_event = [&engine](std::string_view service, std::string_view name) -> std::string {
     AnalyticsEventStore* store = engine.services().get<AnalyticsEventStore>();
     if (!store) return "no analytics event store in this run";

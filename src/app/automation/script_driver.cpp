@@ -119,6 +119,7 @@ bool ScriptDriver::advance_until(int frames, const std::function<bool()>& done) 
   for (int i = 0; i < frames; ++i) {
     if (engine_.app().quit_requested()) return false;
     engine_.tick(kFrameSeconds);
+    if (hooks_.after_frame) hooks_.after_frame();
     ++frames_run_;
     if (done && done()) return true;
   }

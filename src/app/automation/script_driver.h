@@ -48,6 +48,9 @@ struct ScriptHooks {
   std::function<std::string(std::string_view service, std::string_view name)> expect_event;
   // autopilot: the default calls Autopilot.SetEnabled on the scene's Autopilot.
   std::function<std::string(bool on)> autopilot;
+  // After every frame the script advances (a window run waits for the GPU here, so queued
+  // frames do not pile up in the driver while nothing is presented).
+  std::function<void()> after_frame;
 };
 
 class ScriptDriver {

@@ -229,7 +229,9 @@ TEST(EventStore, TheFileStaysWithinItsCap) {
     AnalyticsEventStore store(s);
     for (int i = 0; i < 6000; ++i) {
       store.record(kGameService, kDesignKind, fmt::format("event_{:05}", i), {{"detail", std::string(120, 'd')}});
-      if (i % 500 == 499) EXPECT_TRUE(store.flush()) << i;
+      if (i % 500 == 499) {
+        EXPECT_TRUE(store.flush()) << i;
+      }
     }
   }
   EXPECT_LE(std::filesystem::file_size(dir / "analytics.db"), s.max_bytes);
