@@ -35,6 +35,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)), engine_
   register_all_components(engine_->registry());
   scene_files_ = std::make_unique<SceneFileLoader>(*engine_, app.shipped_data_path);
   scene_files_->install();
+  engine_->services().set<SceneFileLoader>(scene_files_.get());  // resource templates made by code
   install_services();
 }
 

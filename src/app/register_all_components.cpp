@@ -6,6 +6,7 @@
 #include "drive/register_drive_components.h"
 #include "menu/register_menu_components.h"
 #include "menu/register_showroom_components.h"
+#include "menu/register_rewards_settings_components.h"
 #include "platform/audio/register_audio_components.h"
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
@@ -33,6 +34,7 @@ void register_all_components(TypeRegistry& registry) {
   register_menu_components(registry);
   register_diagnostics_components(registry);
   register_showroom_components(registry);
+  register_rewards_settings_components(registry);
 }
 
 }  // namespace offroad

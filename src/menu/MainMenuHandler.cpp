@@ -7,6 +7,7 @@
 #include "ads/MediationHandler.h"
 #include "ads/guarded_ad_call.h"
 #include "analytics/custom_analytics.h"
+#include "menu/SoundsManager.h"
 #include "menu/menu_support.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/ui/image.h"
@@ -28,7 +29,7 @@ void MainMenuHandler::awake() {
   instance = this;
   mediationHandler = MediationHandler::find(engine());
   CreateCars();
-  // The sound manager starts its menu music here once the menu's audio is in place.
+  if (SoundsManager* sounds = SoundsManager::Instance(engine())) sounds->Init();  // volumes and menu music
   progress::set_int(engine(), keys::Quality, 0);
   engine().time().time_scale = 1;
   AudioListener::set_volume(engine(), 1);
@@ -296,8 +297,7 @@ void MainMenuHandler::Ads1() {
 }
 
 void MainMenuHandler::ButtonClip() {
-  // The click sound belongs to the sound manager of the menu's audio; nothing plays until
-  // it is in the scene.
+  if (SoundsManager* sounds = SoundsManager::Instance(engine())) sounds->PlayButtonSound();
 }
 
 }  // namespace offroad

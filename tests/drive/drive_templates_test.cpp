@@ -12,6 +12,7 @@
 #include "drive/GameManager.h"
 #include "drive/LevelComplete.h"
 #include "drive/register_drive_components.h"
+#include "menu/register_rewards_settings_components.h"
 #include "platform/audio/audio.h"
 #include "platform/input/register_input_components.h"
 #include "platform/prefs/prefs_store.h"
@@ -45,6 +46,7 @@ class DriveTemplatesTest : public ::testing::Test {
     register_ads_components(r);
     register_analytics_components(r);
     register_drive_components(r);
+    register_rewards_settings_components(r);  // the pause dialog's settings and sound manager
   }
 
   // A scene with what the dialogs refer to outside themselves, then the templates.

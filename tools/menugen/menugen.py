@@ -315,7 +315,10 @@ def main_menu_scene():
             "Operations are bound with no target: the scene's one MainMenuHandler answers them.",
         ],
         "objects": [
-            obj("MainMenuHandler", components=[handler]),
+            obj("MainMenuHandler", components=[handler,
+                                               # The back key (Escape) opens the exit dialog; pressed again there, it quits.
+                                               {"type": "Quit", "exit_flow": [call("MainMenuHandler.ExitAd")],
+                                                "exit_panel": "Canvas/ExitPAnel"}]),
             canvas,
         ],
     }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/type_registry.h"
+#include "platform/core/wall_clock.h"
 #include "platform/input/key_names.h"
 
 namespace offroad {
@@ -52,6 +53,8 @@ constexpr CommandSpec kCommands[] = {
     {"expect-no-log", ScriptCommand::ExpectNoLog, 1, 1, "expect-no-log TEXT"},
     {"screenshot", ScriptCommand::Screenshot, 1, 1, "screenshot FILE"},
     {"echo", ScriptCommand::Echo, 1, 1, "echo TEXT"},
+    {"set-clock", ScriptCommand::SetClock, 1, 1, "set-clock ISO8601"},
+    {"advance-clock", ScriptCommand::AdvanceClock, 1, 1, "advance-clock SECONDS"},
 };
 
 // A line's words, or why it cannot be split.
@@ -265,6 +268,14 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
       if (a[0] != "game" && a[0] != "app") return fmt::format("'{}' is not game or app", a[0]);
       return {};
     case ScriptCommand::Call: return shape_call(a, options);
+    case ScriptCommand::SetClock:
+      if (!parse_iso8601(a[0])) return fmt::format("'{}' is not an ISO 8601 date and time", a[0]);
+      return {};
+    case ScriptCommand::AdvanceClock: {
+      double v = 0;  // negative moves the clock back
+      if (!parse_number(a[0], v)) return fmt::format("'{}' is not a number of seconds", a[0]);
+      return {};
+    }
     default:
       for (const auto& arg : a)
         if (arg.empty() && step.command != ScriptCommand::ExpectText && step.command != ScriptCommand::Echo)

@@ -22,7 +22,7 @@ enum class ScriptCommand {
   DataDir, SetPref, LoadScene, Wait, Frames, WaitForPref, WaitForActive, WaitForScene,
   Click, Press, Release, Call, KeyDown, KeyUp, Autopilot,
   ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot,
-  ExpectNoLog, Echo,
+  ExpectNoLog, Echo, SetClock, AdvanceClock,
 };
 
 struct ScriptStep {

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/core/engine.h"
+#include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/text.h"
@@ -421,6 +422,22 @@ StepResult ScriptDriver::screenshot(const std::filesystem::path& file) {
   return why.empty() ? StepResult::pass() : StepResult::fail(why);
 }
 
+StepResult ScriptDriver::set_clock(const std::string& iso8601) {
+  auto moment = parse_iso8601(iso8601);
+  if (!moment) return StepResult::fail(fmt::format("'{}' is not an ISO 8601 date and time", iso8601));
+  WallClock* clock = engine_.services().get<WallClock>();
+  if (!clock) return StepResult::fail("this engine has no wall clock");
+  clock->set(*moment);
+  return StepResult::pass();
+}
+
+StepResult ScriptDriver::advance_clock(double seconds) {
+  WallClock* clock = engine_.services().get<WallClock>();
+  if (!clock) return StepResult::fail("this engine has no wall clock");
+  clock->advance(std::chrono::duration_cast<WallClock::Duration>(std::chrono::duration<double>(seconds)));
+  return StepResult::pass();
+}
+
 // --- One script step -----------------------------------------------------------------------
 
 StepResult ScriptDriver::run(const ScriptStep& step) {
@@ -457,6 +474,8 @@ StepResult ScriptDriver::run(const ScriptStep& step) {
       std::fflush(stdout);
       return StepResult::pass();
     case ScriptCommand::Screenshot: return screenshot(a[0]);
+    case ScriptCommand::SetClock: return set_clock(a[0]);
+    case ScriptCommand::AdvanceClock: return advance_clock(number(a[0]));
   }
   return StepResult::fail("unknown command");
 }

@@ -97,6 +97,9 @@ class ScriptDriver {
   // No line logged so far contains the text ("the game never asked the ad network").
   StepResult expect_no_log(const std::string& text);
   StepResult screenshot(const std::filesystem::path& file);
+  // The engine's wall clock (daily rewards): set to an ISO 8601 moment, or moved by seconds.
+  StepResult set_clock(const std::string& iso8601);
+  StepResult advance_clock(double seconds);
 
   // One parsed script step.
   StepResult run(const ScriptStep& step);

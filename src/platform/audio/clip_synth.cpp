@@ -415,6 +415,7 @@ std::shared_ptr<AudioClip> synthesize_clip(std::string_view name) {
   if (name == "countdown") return countdown();
   if (name == "menu_music") return music(name, {100, 60, false, {0, 4, 5, 3}, 101, false});
   if (name == "menu_music_2") return music(name, {92, 67, false, {0, 5, 3, 4}, 102, false});
+  if (name == "menu_music_3") return music(name, {108, 57, true, {0, 3, 0, 4}, 103, false});
   if (name == "drive_music") return music(name, {128, 57, true, {0, 5, 2, 6}, 201, true});
   if (name == "drive_music_2") return music(name, {140, 64, true, {0, 3, 6, 2}, 202, true});
   if (name == "drive_music_3") return music(name, {120, 62, true, {0, 6, 5, 6}, 203, true});
@@ -423,7 +424,7 @@ std::shared_ptr<AudioClip> synthesize_clip(std::string_view name) {
 
 std::vector<std::string_view> synthesized_clip_names() {
   return {"engine_loop", "tyre_skid", "button_click", "checkpoint", "coin", "boost", "celebration", "fail",
-          "engine_start", "splash", "impact", "countdown", "menu_music", "menu_music_2", "drive_music",
+          "engine_start", "splash", "impact", "countdown", "menu_music", "menu_music_2", "menu_music_3", "drive_music",
           "drive_music_2", "drive_music_3"};
 }
 

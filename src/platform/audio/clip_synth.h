@@ -6,7 +6,8 @@
 //
 // Names: "engine_loop", "tyre_skid", "button_click", "checkpoint", "coin", "boost",
 //   "celebration", "fail", "engine_start", "splash", "impact", "countdown",
-//   "menu_music", "menu_music_2", "drive_music", "drive_music_2", "drive_music_3".
+//   "menu_music", "menu_music_2", "menu_music_3", "drive_music", "drive_music_2", "drive_music_3"
+//   (the music of tools/musicgen, in assets/audio, takes their place).
 #include <memory>
 #include <string_view>
 #include <vector>

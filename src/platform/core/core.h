@@ -21,3 +21,4 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/wall_clock.h"

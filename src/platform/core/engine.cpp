@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/paths.h"
+#include "platform/core/wall_clock.h"
 
 namespace offroad {
 
 Engine::Engine() : scenes_(*this), persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
   app_.persistent_data_path = default_persistent_data_dir();
   app_.shipped_data_path = default_shipped_data_dir();
+  services_.add(std::make_unique<WallClock>(time_));
 }
 
 Engine::~Engine() {

@@ -4,16 +4,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider_axis.h"
 #include "platform/ui/ui_layout.h"
 
 namespace offroad {
 
-int Scrollbar::axis() const {
-  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-}
-bool Scrollbar::reversed() const {
-  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-}
+int Scrollbar::axis() const { return SliderAxis{direction}.index(); }
+bool Scrollbar::reversed() const { return SliderAxis{direction}.reversed(); }
 
 float Scrollbar::clamp_value(float v) const {
   if (std::isnan(v)) v = 0;
@@ -90,15 +87,7 @@ void Scrollbar::on_begin_drag(PointerEvent&) {}
 
 void Scrollbar::on_drag(PointerEvent& event) {
   if (!is_interactable() || !dragging_handle_) return;
-  auto area = ui_geometry_of(*track());
-  if (!area || !area->local_to_screen.invertible()) return;
-  int a = axis();
-  float free_length = area->local_rect.size[a] * (1 - size());
-  if (free_length <= 0) return;
-  Vec2 pointer = area->screen_to_local(event.position) - grab_offset_;
-  float handle_start = pointer[a] - area->local_rect.size[a] * size() * 0.5f - area->local_rect.min[a];
-  float v = handle_start / free_length;
-  set_value(reversed() ? 1 - v : v);
+  if (auto v = SliderAxis{direction}.pointer_fraction(*track(), event.position, grab_offset_, size())) set_value(*v);
 }
 
 void Scrollbar::register_type(TypeRegistry& registry) {

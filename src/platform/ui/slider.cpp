@@ -5,16 +5,13 @@
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider_axis.h"
 #include "platform/ui/ui_layout.h"
 
 namespace offroad {
 
-int Slider::axis() const {
-  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-}
-bool Slider::reversed() const {
-  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-}
+int Slider::axis() const { return SliderAxis{direction}.index(); }
+bool Slider::reversed() const { return SliderAxis{direction}.reversed(); }
 
 float Slider::clamp_value(float v) const {
   float lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
@@ -74,14 +71,7 @@ GameObject* Slider::pointer_area() const {
 }
 
 void Slider::follow_pointer(const PointerEvent& event) {
-  auto area = ui_geometry_of(*pointer_area());
-  if (!area || !area->local_to_screen.invertible()) return;
-  const int a = axis();
-  float length = area->local_rect.size[a];
-  if (length <= 0) return;
-  Vec2 local = area->screen_to_local(event.position) - grab_offset_;
-  float n = (local[a] - area->local_rect.min[a]) / length;
-  set_normalized_value(reversed() ? 1 - n : n);
+  if (auto n = SliderAxis{direction}.pointer_fraction(*pointer_area(), event.position, grab_offset_)) set_normalized_value(*n);
 }
 
 void Slider::awake() { check_bindings(engine(), on_value_changed, game_object(), "on_value_changed"); }

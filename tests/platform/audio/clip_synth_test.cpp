@@ -21,11 +21,16 @@ TEST(ClipSynth, EveryGameSoundIsMadeAudibleAndLoopsJoinSmoothly) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), name);
     EXPECT_GT(clip->length(), 0.05f);
-    EXPECT_LT(clip->length(), 25.f);
+    const bool music = name.find("_music") != std::string_view::npos;
+    EXPECT_LT(clip->length(), music ? 60.f : 25.f);  // music: the loops of tools/musicgen, 30 s or more
+    if (music) {
+      EXPECT_GE(clip->length(), 30.f);
+    }
     EXPECT_GT(rms(clip->samples(), 0, clip->sample_count()), 1000.f) << "too quiet";
   }
   // Looping sounds: the last sample leads into the first without a click.
-  for (const char* name : {"engine_loop", "tyre_skid", "drive_music", "menu_music"}) {
+  for (const char* name : {"engine_loop", "tyre_skid", "drive_music", "drive_music_2", "drive_music_3", "menu_music",
+                           "menu_music_2", "menu_music_3"}) {
     SCOPED_TRACE(name);
     AudioClipPtr clip = AudioClip::find(name);
     const auto& s = clip->samples();

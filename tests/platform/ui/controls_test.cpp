@@ -200,3 +200,38 @@ TEST_F(Controls, ScrollbarTrackPressPagesTowardThePointer) {
 
 }  // namespace
 }  // namespace offroad::testing
+
+namespace offroad::testing {
+namespace {
+
+// Sliders and scrollbars read a finger the same way: along their direction, backwards for
+// right-to-left and top-to-bottom, and with a handle's share of the track taken off.
+TEST_F(UiTest, SliderAxisReadsAPointerAlongEachDirection) {
+  GameObject& wide = element("Wide", canvas(), {0, 0}, {1000, 40});
+  GameObject& tall = element("Tall", canvas(), {0, 0}, {40, 800});
+  struct Case {
+    SliderDirection direction;
+    GameObject* track;
+    Vec2 at;
+    float handle;
+    float expected;
+  };
+  const Case cases[] = {
+      {SliderDirection::LeftToRight, &wide, {-250, 0}, 0, 0.25f},
+      {SliderDirection::RightToLeft, &wide, {-250, 0}, 0, 0.75f},
+      {SliderDirection::BottomToTop, &tall, {0, -200}, 0, 0.25f},
+      {SliderDirection::TopToBottom, &tall, {0, -200}, 0, 0.75f},
+      {SliderDirection::LeftToRight, &wide, {0, 0}, 0.5f, 0.5f},      // handle centred: the middle
+      {SliderDirection::LeftToRight, &wide, {-250, 0}, 0.5f, 0.f},    // handle's left edge at the start
+  };
+  for (const Case& c : cases) {
+    auto fraction = SliderAxis{c.direction}.pointer_fraction(*c.track, screen(c.at), {0, 0}, c.handle);
+    ASSERT_TRUE(fraction);
+    EXPECT_NEAR(*fraction, c.expected, 1e-4) << static_cast<int>(c.direction) << " handle " << c.handle;
+  }
+  GameObject& flat = element("Flat", canvas(), {0, 0}, {0, 40});
+  EXPECT_FALSE(SliderAxis{}.pointer_fraction(flat, screen({0, 0})));
+}
+
+}  // namespace
+}  // namespace offroad::testing

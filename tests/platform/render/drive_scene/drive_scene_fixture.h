@@ -8,6 +8,7 @@
 #include "analytics/register_analytics_components.h"
 #include "camera/register_camera_components.h"
 #include "drive/register_drive_components.h"
+#include "menu/register_rewards_settings_components.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -38,6 +39,7 @@ class DriveSceneTest : public ::testing::Test {
     register_ads_components(r);
     register_camera_components(r);
     register_drive_components(r);
+    register_rewards_settings_components(r);  // the pause dialog's settings and sound manager
     prefs = &engine.services().add(std::make_unique<PrefsStore>());
     install_vehicle_services(engine);
     Input::install(engine);
