@@ -5,6 +5,7 @@
 #include "camera/CameraRotation.h"
 #include "camera/camera_support.h"
 #include "platform/render/camera.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace offroad {
 
@@ -118,11 +119,32 @@ void CustomCamera::late_update() {
   GameObject* car = playerCar.get();
   if (!car || !car->active_in_hierarchy()) return;
   const float dt = time().delta_time;
-  Follow(car->transform().position(), car->transform().rotation(), dt, time().time > 1.0);
+  const Transform& followed = FollowedPoint(*car);
+  Follow(followed.position(), car->transform().rotation(), dt, time().time > 1.0, view());
   Orbit(dt);
 }
 
-void CustomCamera::Follow(const Vec3& position, const Quat& rotation, float delta_time, bool eased) {
+CameraView CustomCamera::view() const {
+  const VehicleSceneManager* manager = VehicleSceneManager::find(engine());
+  const int mode = manager ? manager->camera_mode() : 0;
+  return static_cast<CameraView>(((mode % 3) + 3) % 3);
+}
+
+Vec2 CustomCamera::ViewDistanceAndHeight(CameraView view, float distance, float height) {
+  switch (view) {
+    case CameraView::Close: return {distance * 0.7f, height * 0.7f + 0.6f};
+    case CameraView::Far: return {distance * 1.6f + 2.f, height * 1.5f + 1.5f};
+    case CameraView::Chase: break;
+  }
+  return {distance, height};
+}
+
+const Transform& CustomCamera::FollowedPoint(const GameObject& vehicle) {
+  if (const GameObject* target = vehicle.find("CameraTarget")) return target->transform();
+  return vehicle.transform();
+}
+
+void CustomCamera::Follow(const Vec3& position, const Quat& rotation, float delta_time, bool eased, CameraView view) {
   wantedRotation = direction == 1 ? quat_angle_axis(180.f, vec3::up) * rotation : rotation;
   if (eased)
     currentRotation = quat_slerp(currentRotation, wantedRotation, 1.f - std::exp(-TPSRotationDamping * delta_time));
@@ -130,7 +152,9 @@ void CustomCamera::Follow(const Vec3& position, const Quat& rotation, float delt
     currentRotation = wantedRotation;
 
   Transform& rig = transform();
-  targetPosition = position - ((currentRotation * orbitRotation) * vec3::forward) * TPSDistance + vec3::up * TPSHeight;
+  const Vec2 distance_height = ViewDistanceAndHeight(view, TPSDistance, TPSHeight);
+  targetPosition =
+      position - ((currentRotation * orbitRotation) * vec3::forward) * distance_height.x + vec3::up * distance_height.y;
   rig.set_position(targetPosition);
   rig.look_at(position);
   rig.translate(vec3::right * TPSOffsetX + vec3::up * TPSOffsetY, Space::Self);

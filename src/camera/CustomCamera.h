@@ -8,6 +8,10 @@ namespace offroad {
 
 class Camera;
 
+// What the camera button cycles through (the vehicle package's camera mode, modulo the
+// views there are): the tuned chase view, a close one just behind the vehicle, a far one.
+enum class CameraView { Chase = 0, Close = 1, Far = 2 };
+
 class CustomCamera : public Component {
  public:
   Handle<GameObject> AnimatedCamera;  // the intro camera shown for the first 5 s
@@ -66,11 +70,21 @@ class CustomCamera : public Component {
 
   // The follow and orbit steps of one late update for a vehicle at `position` / `rotation`,
   // with the frame's delta time and whether the first second since start-up has passed.
-  void Follow(const Vec3& position, const Quat& rotation, float delta_time, bool eased);
+  // The distance and height are those of `view` (the chase view uses them as tuned).
+  void Follow(const Vec3& position, const Quat& rotation, float delta_time, bool eased,
+              CameraView view = CameraView::Chase);
   void Orbit(float delta_time);
 
   // The driving controls canvas of the vehicle package (hidden during the intro).
   void set_driving_controls_enabled(bool enabled);
+
+  // The view the camera button has chosen (it holds until the button is pressed again).
+  CameraView view() const;
+  // Distance and height of a view, from the tuned chase values.
+  static Vec2 ViewDistanceAndHeight(CameraView view, float distance, float height);
+  // The point of the vehicle the camera follows and looks at: the vehicle's "CameraTarget"
+  // child (its body top: the per-vehicle tables are meant from there), else its origin.
+  static const Transform& FollowedPoint(const GameObject& vehicle);
 };
 
 }  // namespace offroad

@@ -12,9 +12,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh_renderer.h"
-#include "progress/pref_keys.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -35,8 +34,7 @@ void copy_into_scene(Engine& engine, const Handle<GameObject>& original) {
 void CollisionDetection::awake() { Current = this; }
 
 void CollisionDetection::start() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  if (prefs && prefs->get_int(keys::SelectedModeIndex) == 1 && shouldChangeValue)
+  if (progress::selected_mode(engine()) == GameMode::Stunt && shouldChangeValue)
     level_flow::set_vehicle_max_power(game_object(), newPower);
   DriveSceneSetup* setup = DriveSceneSetup::Instance.get();
   if (setup && setup->isRespawn) {
@@ -94,11 +92,9 @@ void CollisionDetection::on_collision_enter(const Collision& collision) {
 }
 
 void CollisionDetection::DoThis() {
-  GameObject* finish_text = FinishText.get();
-  if (GameObject* canvas = level_flow::controls_canvas(engine())) {
-    if (finish_text) finish_text->set_parent(canvas, false);  // becomes its last child
-  }
-  if (finish_text) finish_text->set_active(true);
+  // The label stays on its own canvas: the driving controls' canvas, where it would
+  // otherwise go, is switched off two lines below and would hide it at once.
+  if (GameObject* finish_text = FinishText.get()) finish_text->set_active(true);
   invoke([this] { CarEngineOff(); }, 1.f, "CarEngineOff");
   level_flow::set_driving_controls_enabled(engine(), false);
   show(Arrow, false);

@@ -12,6 +12,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "progress/global_scripts.h"
 #include "progress/pref_keys.h"
 
 namespace offroad {
@@ -49,7 +50,7 @@ T* at(const std::vector<Handle<T>>& items, int index) {
 
 }  // namespace
 
-const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(int mode, std::string_view copy_name) {
+const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(GameMode mode, std::string_view copy_name) {
   auto find = [copy_name](const auto& table) -> const CameraFit* {
     for (const CameraFit& fit : table)
       if (copy_name.size() == fit.name.size() + 7 && copy_name.substr(0, fit.name.size()) == fit.name &&
@@ -59,11 +60,12 @@ const DriveSceneSetup::CameraFit* DriveSceneSetup::CameraFitFor(int mode, std::s
   };
   // The stunt scene drives the showroom's vehicles too; one its own table leaves out is
   // framed as the off-road scene frames it.
-  if (mode == 1) {
+  if (mode == GameMode::Stunt) {
     const CameraFit* fit = find(kStuntModeFits);
     return fit ? fit : find(kOffroadFits);
   }
-  if (mode == 2) return find(kOffroadFits);
+  // The night scene drives the off-road vehicles on an off-road layout.
+  if (mode == GameMode::Offroad || mode == GameMode::Night) return find(kOffroadFits);
   return nullptr;
 }
 
@@ -80,7 +82,7 @@ GameObject* DriveSceneSetup::spawn_copy(GameObject& vehicle_template, const Vec3
   return copy;
 }
 
-void DriveSceneSetup::apply_camera_fit(int mode) {
+void DriveSceneSetup::apply_camera_fit(GameMode mode) {
   GameObject* vehicle = spawnedVehicle.get();
   offroad::CustomCamera* cam = camera_component();
   if (!vehicle || !cam) return;
@@ -98,20 +100,24 @@ void DriveSceneSetup::awake() {
   SwitchCN = progress::get_int(e, keys::SwitchCN, 0);
   if (progress::get_int(e, keys::ControlSelected, 0) == 1) SwitchControl();
 
-  mode_ = progress::get_int(e, keys::SelectedModeIndex, 0);
-  if (mode_ == 1) {
+  mode_ = progress::selected_mode(e);
+  if (mode_ == GameMode::Stunt) {
     Level_Index = progress::get_int(e, keys::SelectedLevelIndex, 0);
     if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(true);
-  } else if (mode_ == 2) {
-    Level_Index = CurrentLevel = layout_of(progress::get_int(e, keys::SelectedLevelIndex1, 0));
+  } else if (mode_ == GameMode::Offroad || mode_ == GameMode::Night) {
+    // The night scene plays one of the off-road layouts: the one it is configured with
+    // (CurrentLevel as set in the scene).
+    if (mode_ == GameMode::Offroad) CurrentLevel = layout_of(progress::get_int(e, keys::SelectedLevelIndex1, 0));
+    Level_Index = CurrentLevel;
     if (Level_Index > 5)
       if (GameObject* terrain = Terrain_Data.get()) terrain->set_active(false);
     if (GameObject* water = Water_Data.get()) water->set_active(Level_Index != 1);
   }
 
-  if (mode_ == 1 || mode_ == 2) {
+  if (mode_ != GameMode::None) {
+    // The mission shown on the HUD is the one of the level being played.
+    GlobalScripts::CurrLevelIndex = Level_Index;
     Selected_Vehicles = progress::get_int(e, keys::SelectedPlayerCarIndex, 0);
-    const int rewarded = progress::get_int(e, keys::RewardedCarGiven, 0);
     const int templates = static_cast<int>(selectableVehicles.size());
     const bool in_range = Selected_Vehicles >= 0 && Selected_Vehicles < templates && Level_Index >= 0 &&
                           Level_Index < static_cast<int>(SpawnPointsForVehicles.size());
@@ -119,18 +125,15 @@ void DriveSceneSetup::awake() {
     GameObject* spawn_point = nullptr;
     if (in_range) {
       spawn_point = at(SpawnPointsForVehicles, Level_Index);
-      int index = Selected_Vehicles;
-      if (mode_ == 1 && !(Level_Index > 3 || rewarded != 0)) index = Level_Index;
-      const int level1 = progress::get_int(e, keys::SelectedLevelIndex1, 0);
-      if (mode_ == 2 && level1 < 4 && rewarded == 0) index = level1;
+      const int index = LevelVehicleIndex(Selected_Vehicles);
       chosen = at(selectableVehicles, index);
       fallback_vehicle_ = index;
     } else if (templates > 0) {
-      // A vehicle or level index beyond the scene (a damaged store or an older save):
-      // mode 1 draws a vehicle at random; mode 2 takes the first. Either is placed at the
-      // first spawn point, and the respawn a second later keeps that choice.
+      // A vehicle or level index beyond the scene (a damaged store or an older save): the
+      // stunt mode draws a vehicle at random, the others take the first. Either is placed
+      // at the first spawn point, and the respawn a second later keeps that choice.
       int index = 0;
-      if (mode_ == 1) {
+      if (mode_ == GameMode::Stunt) {
         std::random_device seed;
         std::mt19937 random(seed());
         index = std::uniform_int_distribution<int>(0, templates - 1)(random);
@@ -152,30 +155,43 @@ void DriveSceneSetup::awake() {
   invoke("OnPressResetVehicle", 1.0f);
 }
 
+int DriveSceneSetup::LevelVehicleIndex(int selected) const {
+  // The first four levels of modes 1 and 2 are driven with the vehicle whose index is the
+  // level's, unless the player has just taken a trial vehicle.
+  const Engine& e = engine();
+  if (progress::get_int(e, keys::RewardedCarGiven, 0) != 0) return selected;
+  if (mode_ == GameMode::Stunt) {
+    const int level = progress::get_int(e, keys::SelectedLevelIndex, 0);
+    if (level <= 3) return level;
+  } else if (mode_ == GameMode::Offroad) {
+    const int level = progress::get_int(e, keys::SelectedLevelIndex1, 0);
+    if (level <= 3) return level;
+  }
+  return selected;
+}
+
 void DriveSceneSetup::OnPressResetVehicle() {
   Engine& e = engine();
   if (GameObject* old = spawnedVehicle.get()) {
+    // A vehicle that was already driving is replaced by one that starts by itself, however
+    // the respawn was asked for (the reset button, a drowning, a script): the player must
+    // never be left with a vehicle whose engine is off and no start button on screen.
+    if (VehicleController* controller = old->get_component<VehicleController>(); controller && controller->engine_running)
+      isRespawn = true;
     // The old copy leaves now: its components must not see the new copy's frame.
     old->set_active(false);
     e.destroy(old);
   }
   spawnedVehicle.reset();
 
-  const int rewarded = progress::get_int(e, keys::RewardedCarGiven, 0);
-  if (mode_ == 1) {
-    const int level = progress::get_int(e, keys::SelectedLevelIndex, 0);
-    if (level <= 3 && rewarded == 0) Selected_Vehicles = level;
-  } else if (mode_ == 2) {
-    const int level1 = progress::get_int(e, keys::SelectedLevelIndex1, 0);
-    if (level1 <= 3 && rewarded == 0) Selected_Vehicles = level1;
-  }
+  Selected_Vehicles = LevelVehicleIndex(Selected_Vehicles);
   int vehicle_index = Selected_Vehicles;
   if (use_fallback_ && at(selectableVehicles, vehicle_index) == nullptr) vehicle_index = fallback_vehicle_;
   GameObject* vehicle_template = at(selectableVehicles, vehicle_index);
 
   ObjectiveHandler* handler = OH.get();
   if (handler && handler->ProgressStart) {
-    const int level = mode_ == 1 ? progress::get_int(e, keys::SelectedLevelIndex, 0) : CurrentLevel;
+    const int level = mode_ == GameMode::Stunt ? progress::get_int(e, keys::SelectedLevelIndex, 0) : CurrentLevel;
     GameObject* reset_point = nullptr;
     if (level >= 0 && static_cast<size_t>(level) < handler->AllObjectives.size()) {
       const Level& data = handler->AllObjectives[level];
@@ -183,10 +199,12 @@ void DriveSceneSetup::OnPressResetVehicle() {
       if (reached >= 0 && static_cast<size_t>(reached) < data.All.size() && !data.All[reached].AsociatedObjects.empty())
         reset_point = data.All[reached].AsociatedObjects.front().ResetPosition.get();
     }
-    if (vehicle_template && reset_point)
+    if (vehicle_template && reset_point) {
       spawn_copy(*vehicle_template, reset_point->transform().position() + Vec3(1.5f, 1.5f, 1.5f),
                  reset_point->transform().rotation());
-  } else if (mode_ == 1 || mode_ == 2) {
+      log(fmt::format("GG >> vehicle respawned at objective {}", handler->Progress - 1));
+    }
+  } else if (mode_ != GameMode::None) {
     GameObject* spawn_point = at(SpawnPointsForVehicles, Level_Index);
     if (!spawn_point && use_fallback_) spawn_point = at(SpawnPointsForVehicles, 0);
     if (vehicle_template && spawn_point)

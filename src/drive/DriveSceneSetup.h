@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -38,7 +39,7 @@ class DriveSceneSetup : public Component {
   int selectedBehaviorIndex = 0;
   Handle<GameObject> Terrain_Data;
   Handle<GameObject> Water_Data;
-  int CurrentLevel = 0;                        // mode 2: level index for the objectives
+  int CurrentLevel = 0;                        // off-road and night: the layout played
   std::vector<Handle<GameObject>> LeftRightButn;  // left and right arrow buttons
   Handle<GameObject> StreeingButton;           // the on-screen steering wheel
   int SwitchCN = 1;                            // scheme the next SwitchControl applies: 1 arrows, 0 wheel
@@ -57,16 +58,19 @@ class DriveSceneSetup : public Component {
   void EnginOff();
   void Quit();
 
-  // The camera row of a template for a mode (1 or 2), or null when the name has none. Mode 1
-  // falls back to the mode-2 row for a showroom vehicle its own table leaves out.
+  // The camera row of a template for a mode (the night scene uses the off-road table), or
+  // null when the name has none. The stunt mode falls back to the off-road row for a
+  // showroom vehicle its own table leaves out.
   // `copy_name` is the spawned copy's name, template name + "(Clone)".
-  static const CameraFit* CameraFitFor(int mode, std::string_view copy_name);
+  static const CameraFit* CameraFitFor(GameMode mode, std::string_view copy_name);
 
  private:
   GameObject* spawn_copy(GameObject& vehicle_template, const Vec3& position, const Quat& rotation);
-  void apply_camera_fit(int mode);
+  void apply_camera_fit(GameMode mode);
+  // The vehicle a level is driven with, for the player's choice `selected`.
+  int LevelVehicleIndex(int selected) const;
   offroad::CustomCamera* camera_component() const;
-  int mode_ = 0;
+  GameMode mode_ = GameMode::None;
   // The template spawned when the saved vehicle or level index is beyond the scene.
   int fallback_vehicle_ = 0;
   bool use_fallback_ = false;

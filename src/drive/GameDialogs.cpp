@@ -6,10 +6,10 @@
 #include "ads/guarded_ad_call.h"
 #include "analytics/constant.h"
 #include "analytics/custom_analytics.h"
+#include "drive/CollisionDetection.h"
 #include "drive/GameManager.h"
 #include "drive/TimeController.h"
 #include "drive/level_flow_platform.h"
-#include "platform/prefs/prefs_store.h"
 #include "progress/progress.h"
 
 namespace offroad {
@@ -29,20 +29,22 @@ void GameDialogs::awake() {
 
 void GameDialogs::start() { diaCalled = false; }
 
-int GameDialogs::LevelIndexForMode(int mode) const {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  if (!prefs) return -1;
+int GameDialogs::LevelIndexForMode(GameMode mode) const {
+  if (!progress::store(engine())) return -1;
   switch (mode) {
-    case 1: return prefs->get_int(keys::SelectedLevelIndex);
-    case 2: return prefs->get_int(keys::SelectedLevelIndex1);
-    case 3: return prefs->get_int(keys::SelectedLevelIndexNight);
-    default: return -1;
+    case GameMode::Stunt: return progress::get_int(engine(), keys::SelectedLevelIndex);
+    case GameMode::Offroad: return progress::get_int(engine(), keys::SelectedLevelIndex1);
+    case GameMode::Night: return progress::get_int(engine(), keys::SelectedLevelIndexNight);
+    case GameMode::None: break;
   }
+  return -1;
 }
 
 void GameDialogs::ClearUI() {
   show(PauseBtn, false);
   show(GameControls, false);
+  // The level's play button goes with the rest of the driving screen.
+  if (GameManager* manager = GameManager::instance.get()) show(manager->PlayButton, false);
 }
 
 void GameDialogs::ShowUI() {
@@ -57,15 +59,20 @@ void GameDialogs::Dia_Failed() { IAdFail(); }
 void GameDialogs::IAdSucess() { start_sequence(SuccessSequence()); }
 void GameDialogs::IAdFail() { start_sequence(FailSequence()); }
 
-// Steps 1 and 2 of both result sequences: the blocking overlay, then an interstitial.
+// Steps 1 and 2 of both result sequences: the blocking overlay, then an interstitial. The
+// waits run in game time; asked for while the game is stopped (the rate prompt over the
+// success dialog), they run in real time, or they would never end.
 Sequence GameDialogs::AdBreak() {
   GameManager* manager = GameManager::instance.get();
   if (manager) show(manager->dummy, true);
-  co_await wait_seconds(2);
+  const bool stopped = engine().time().time_scale == 0;
+  if (stopped) co_await wait_seconds_realtime(2);
+  else co_await wait_seconds(2);
   guarded_ad_call(
       mediationHandler.get(), [](MediationHandler& m) { m.ShowInterstitial("GamePlayAD"); },
       [](std::string_view) { CustomAnalytics::logDesignEvent("Interstitial Not Found!"); });
-  co_await wait_seconds(2);
+  if (stopped) co_await wait_seconds_realtime(2);
+  else co_await wait_seconds(2);
 }
 
 Sequence GameDialogs::SuccessSequence() {
@@ -80,14 +87,13 @@ Sequence GameDialogs::SuccessSequence() {
   show(PauseBtn, false);
   engine().time().time_scale = 0;
 
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  const int mode = prefs ? prefs->get_int(keys::SelectedModeIndex) : 0;
+  const GameMode mode = progress::selected_mode(engine());
   const int level = LevelIndexForMode(mode);
-  if (mode >= 1 && mode <= 3) {
-    if (mode == 3) log(fmt::format("GG >> {}", level));
+  if (mode != GameMode::None) {
+    if (mode == GameMode::Night) log(fmt::format("GG >> {}", level));
     Constant::MissionOrLevelCompletedEventLog(Constants::SelectedMode, level);
   }
-  if ((mode == 1 || mode == 2) && level == 1 && prefs) prefs->set_int(keys::AdOpenStart, 1);
+  if ((mode == GameMode::Stunt || mode == GameMode::Offroad) && level == 1) progress::set_int(engine(), keys::AdOpenStart, 1);
 }
 
 Sequence GameDialogs::FailSequence() {
@@ -112,11 +118,10 @@ Sequence GameDialogs::FailSequence() {
 }
 
 void GameDialogs::SendFailEvent() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
-  const int mode = prefs ? prefs->get_int(keys::SelectedModeIndex) : 0;
-  if (mode < 1 || mode > 3) return;
+  const GameMode mode = progress::selected_mode(engine());
+  if (mode == GameMode::None) return;
   const int level = LevelIndexForMode(mode);
-  if (mode == 3) log(fmt::format("GG >> {}", level));
+  if (mode == GameMode::Night) log(fmt::format("GG >> {}", level));
   Constant::MissionOrLevelFailEventLog(Constants::SelectedMode, level);
 }
 
@@ -137,7 +142,7 @@ void GameDialogs::Dia_Resume() {
 }
 
 void GameDialogs::Dia_TimesUp() {
-  if (PrefsStore* prefs = engine().services().get<PrefsStore>()) prefs->set_int(keys::InventoryStoredToLoad, 0);
+  progress::set_int(engine(), keys::InventoryStoredToLoad, 0);
   stop_all_sequences();
   engine().time().time_scale = 0;
   show(GameControls, false);
@@ -150,7 +155,7 @@ void GameDialogs::Dia_TimesUp() {
 void GameDialogs::Dia_Rate() { show(RateUsPanel, true); }
 
 void GameDialogs::Btn_Restart() {
-  if (PrefsStore* prefs = engine().services().get<PrefsStore>()) prefs->set_int(keys::InventoryStoredToLoad, 0);
+  progress::set_int(engine(), keys::InventoryStoredToLoad, 0);
   show(panel, false);
 }
 
@@ -161,6 +166,15 @@ void GameDialogs::Btn_Next() {
   show(PauseBtn, true);
   show(successPanel, false);
   ShowUI();
+}
+
+void GameDialogs::Btn_ContinueAfterTimeUp() {
+  // The countdown has been given its extra seconds: the player drives on, and a second
+  // time-out shows its dialog again.
+  diaCalled = false;
+  if (GameManager* manager = GameManager::instance.get()) show(manager->TimeUp_store, false);
+  if (CollisionDetection* vehicle = CollisionDetection::Current.get()) vehicle->EnginOn();
+  Btn_Resume();
 }
 
 void GameDialogs::Btn_Resume() {

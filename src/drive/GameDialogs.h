@@ -3,6 +3,7 @@
 // pause button around them. Every result dialog comes after a short ad break: the blocking
 // overlay, an interstitial request and two 2-second waits (game time).
 #include "platform/core/core.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -42,10 +43,13 @@ class GameDialogs : public Component {
   void Btn_Restart();
   void Btn_Next();
   void Btn_Resume();
+  // The time-up dialog's continue (after TimeController.starton_failtime): closes the
+  // dialog and gives the controls back.
+  void Btn_ContinueAfterTimeUp();
 
   // The level index of a mode for the level events: "SelectedLevelIndex" (1),
   // "SelectedLevelIndex1" (2), "SelectedLevelIndex Night" (3); -1 for other modes.
-  int LevelIndexForMode(int mode) const;
+  int LevelIndexForMode(GameMode mode) const;
 
  private:
   Sequence SuccessSequence();

@@ -12,7 +12,7 @@
 #include "drive/GameDialogs.h"
 #include "drive/MissionController.h"
 #include "drive/level_flow_platform.h"
-#include "platform/prefs/prefs_store.h"
+#include "platform/ui/text.h"
 #include "progress/progress.h"
 
 namespace offroad {
@@ -33,13 +33,6 @@ void design_event_both(const std::string& name) {
 
 }  // namespace
 
-PrefsStore* GameManager::prefs() const { return engine().services().get<PrefsStore>(); }
-
-int GameManager::mode() const {
-  PrefsStore* p = prefs();
-  return p ? p->get_int(keys::SelectedModeIndex) : 0;
-}
-
 // --- Life cycle and level start ---
 
 void GameManager::awake() {
@@ -54,6 +47,13 @@ void GameManager::awake() {
 void GameManager::DummyLoading() {
   show(dummy, false);
   LoadInter();
+  // The loading overlay has gone: the level's mission briefing shows during the intro.
+  if (MissionController* missions = mission_controller()) missions->selectlevelstart();
+}
+
+MissionController* GameManager::mission_controller() const {
+  GameObject* holder = Missionhandler.get();
+  return holder ? holder->get_component<MissionController>() : nullptr;
 }
 
 void GameManager::ShowADBanner() {
@@ -86,13 +86,13 @@ void GameManager::start() {
   success = false;
   engine().time().time_scale = 1;
   update();  // AllPlayers
-  PrefsStore* p = prefs();
-  if (!p) return;
-  switch (mode()) {
-    case 1: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, p->get_int(keys::SelectedLevelIndex)); break;
-    case 2: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, p->get_int(keys::SelectedLevelIndex1)); break;
-    case 3: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, p->get_int(keys::SelectedLevelIndexNight)); break;
-    default: break;
+  if (!progress::store(engine())) return;
+  const Engine& e = engine();
+  switch (progress::selected_mode(e)) {
+    case GameMode::Stunt: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, progress::get_int(e, keys::SelectedLevelIndex)); break;
+    case GameMode::Offroad: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, progress::get_int(e, keys::SelectedLevelIndex1)); break;
+    case GameMode::Night: Constant::MissionOrLevelStartedEventLog(Constants::SelectedMode, progress::get_int(e, keys::SelectedLevelIndexNight)); break;
+    case GameMode::None: break;
   }
 }
 
@@ -102,18 +102,23 @@ void GameManager::update() {
 }
 
 void GameManager::on_application_quit() {
-  if (PrefsStore* p = prefs()) p->set_int(keys::InventoryStoredToLoad, 1);
+  progress::set_int(engine(), keys::InventoryStoredToLoad, 1);
 }
 
 void GameManager::StartEngine() {
   if (!level_flow::start_vehicle_engine(engine())) return;  // no vehicle in the scene
   level_flow::play(EngineOnSound);
-  PrefsStore* p = prefs();
-  if (!p || p->get_int(keys::ControlSelected) == 0) {
-    show(ControlsPanel, true);  // first engine start: choose a steering scheme first
+  if (!progress::store(engine()) || progress::get_int(engine(), keys::ControlSelected) == 0) {
+    show(ControlsPanel, true);  // first engine start: choose a steering scheme first (its buttons go on)
     return;
   }
   if (auto* camera = engine().find_object_of_type<CustomCamera>()) camera->OnControls();
+  OfferPlay();
+}
+
+void GameManager::OfferPlay() {
+  // Once per level: a vehicle that starts itself after a respawn does not ask again.
+  if (!play_offered_) StartPlay();
 }
 
 void GameManager::StartGame() { StartTheGamePlay(); }
@@ -121,13 +126,18 @@ void GameManager::StartGame() { StartTheGamePlay(); }
 void GameManager::StartTheGamePlay() {
   log("start the game play after play button");
   engine().time().time_scale = 1;
+  play_offered_ = true;
   if (GameDialogs* dialogs = GameDialogs::instance.get()) dialogs->ShowUI();
-  if (GameObject* holder = Missionhandler.get())
-    if (auto* missions = holder->get_component<MissionController>()) missions->selectlevel();
+  if (MissionController* missions = mission_controller()) {
+    missions->selectlevel();
+    // The briefing gives way to the mission's title.
+    if (Text* briefing = missions->missionstatement.get()) briefing->game_object().set_active(false);
+  }
 }
 
 void GameManager::StartPlay() {
   log("start play");
+  play_offered_ = true;
   show(PlayButton, true);
 }
 
@@ -163,17 +173,17 @@ void GameManager::OnSuccess() {
   GlobalScripts::Currentplayer_Selectedfortry = false;
   if (GameDialogs* dialogs = GameDialogs::instance.get()) dialogs->IAdSucess();
 
-  PrefsStore* p = prefs();
-  if (!p) return;
-  log_error(fmt::format("GamePlay  Bonus   {}", p->get_int(keys::GamePlayBonus)));
-  log_error(fmt::format("Completed  Bonus   {}", p->get_int(keys::Completed)));
-  if (mode() == 1) {
+  const Engine& e = engine();
+  if (!progress::store(e)) return;
+  log_error(fmt::format("GamePlay  Bonus   {}", progress::get_int(e, keys::GamePlayBonus)));
+  log_error(fmt::format("Completed  Bonus   {}", progress::get_int(e, keys::Completed)));
+  if (progress::selected_mode(e) == GameMode::Stunt) {
     // The stunt mode pays a fixed 150.
-    p->set_int(keys::GamePlayBonus, 50);
-    p->set_int(keys::Completed, 100);
+    progress::set_int(e, keys::GamePlayBonus, 50);
+    progress::set_int(e, keys::Completed, 100);
   }
-  const int game_bonus = p->get_int(keys::GamePlayBonus);
-  const int completed = p->get_int(keys::Completed);
+  const int game_bonus = progress::get_int(e, keys::GamePlayBonus);
+  const int completed = progress::get_int(e, keys::Completed);
   level_flow::set_text(GameBonus, std::to_string(game_bonus));
   level_flow::set_text(TimeBonus, std::to_string(completed));
   if (paid_) {
@@ -183,7 +193,7 @@ void GameManager::OnSuccess() {
     return;
   }
   total = progress::saturating_add(game_bonus, completed);
-  progress::add_to_balance(*p, keys::Currency, total);
+  progress::add_to_balance(*progress::store(e), keys::Currency, total);
   paid_ = true;
   level_flow::set_text(TotalBonus, std::to_string(total));
 }
@@ -224,28 +234,31 @@ Sequence GameManager::ResumeSequence() {
   design_event_both("Resume_Btn");
 }
 
-void GameManager::OnTapRestart_pause() {
-  IAd1();
-  show(Quality_loading, true);
-  start_sequence(RestartSequence());
-}
+void GameManager::OnTapRestart_pause() { Leave(&GameManager::IAd1, Quality_loading, Destination::Restart); }
+void GameManager::OnTapRestart_fail() { Leave(&GameManager::IAd, Quality_loading, Destination::Restart); }
+void GameManager::OnTapRestart_timeup() { Leave(&GameManager::IAd, Quality_loading, Destination::Restart); }
+void GameManager::OnTapRestart_success() { Leave(&GameManager::IAd, QualityLoading1, Destination::Restart); }
+void GameManager::OnTapMain_pause() { Leave(&GameManager::IAd1, Quality_loading, Destination::MenuAfterAd); }
+void GameManager::OnTapMain_fail() { Leave(&GameManager::IAd, Quality_loading, Destination::MenuAfterAd); }
+void GameManager::OnTapMain_timeup() { Leave(&GameManager::IAd, QualityLoading1, Destination::MenuAfterAd); }
+void GameManager::OnTapMain_success() { Leave(&GameManager::IAd, QualityLoading1, Destination::MenuFromSuccess); }
 
-void GameManager::OnTapRestart_fail() {
-  IAd();
-  show(Quality_loading, true);
-  start_sequence(RestartSequence());
-}
-
-void GameManager::OnTapRestart_timeup() {
-  IAd();
-  show(Quality_loading, true);
-  start_sequence(RestartSequence());
-}
-
-void GameManager::OnTapRestart_success() {
-  IAd();
-  show(QualityLoading1, true);
-  start_sequence(RestartSequence());
+void GameManager::Leave(void (GameManager::*ad)(), const Handle<GameObject>& overlay, Destination to) {
+  const bool to_menu = to != Destination::Restart;
+  if (to_menu) {
+    Constants::GamePlay = true;
+    TrialBookkeeping();
+  }
+  (this->*ad)();
+  if (to_menu) HideSpawnedVehicle();
+  show(overlay, true);
+  switch (to) {
+    case Destination::Restart: start_sequence(RestartSequence()); break;
+    case Destination::MenuAfterAd: start_sequence(MainMenuSequenceA()); break;
+    case Destination::MenuFromSuccess: start_sequence(MainMenuSequenceB()); break;
+  }
+  // The menu waits in game time (the restart in real time, while the dialog holds the game).
+  if (to_menu) engine().time().time_scale = 1;
 }
 
 Sequence GameManager::RestartSequence() {
@@ -259,49 +272,10 @@ Sequence GameManager::RestartSequence() {
 
 void GameManager::OnTapRestartAfterSuccess() {
   GlobalScripts::CurrLevelIndex -= 1;
-  if (PrefsStore* p = prefs()) p->set_int(keys::CurrentMission, GlobalScripts::CurrLevelIndex);
+  progress::set_int(engine(), keys::CurrentMission, GlobalScripts::CurrLevelIndex);
   engine().time().time_scale = 1;
   if (GameDialogs* dialogs = GameDialogs::instance.get()) dialogs->Btn_Restart();
   LoadActiveSceneAsync();
-}
-
-void GameManager::OnTapMain_pause() {
-  Constants::GamePlay = true;
-  TrialBookkeeping();
-  IAd1();
-  HideSpawnedVehicle();
-  show(Quality_loading, true);
-  start_sequence(MainMenuSequenceA());
-  engine().time().time_scale = 1;
-}
-
-void GameManager::OnTapMain_fail() {
-  Constants::GamePlay = true;
-  TrialBookkeeping();
-  IAd();
-  HideSpawnedVehicle();
-  show(Quality_loading, true);
-  start_sequence(MainMenuSequenceA());
-  engine().time().time_scale = 1;
-}
-
-void GameManager::OnTapMain_timeup() {
-  IAd();
-  Constants::GamePlay = true;
-  HideSpawnedVehicle();
-  show(QualityLoading1, true);
-  start_sequence(MainMenuSequenceA());
-  engine().time().time_scale = 1;
-}
-
-void GameManager::OnTapMain_success() {
-  TrialBookkeeping();
-  IAd();
-  Constants::GamePlay = true;
-  HideSpawnedVehicle();
-  show(QualityLoading1, true);
-  start_sequence(MainMenuSequenceB());
-  engine().time().time_scale = 1;
 }
 
 Sequence GameManager::MainMenuSequenceA() {
@@ -333,38 +307,38 @@ void GameManager::OnTapNext() {
 void GameManager::NextButtonnToLevelSelection() { next_level(); }
 
 void GameManager::next_level() {
-  PrefsStore* p = prefs();
-  if (!p) return;
-  const int m = mode();
-  log(fmt::format("GG >> {}", m));
+  const Engine& e = engine();
+  if (!progress::store(e)) return;
+  const GameMode m = progress::selected_mode(e);
+  log(fmt::format("GG >> {}", static_cast<int>(m)));
   std::string level_key;
-  if (m == 1) {
+  if (m == GameMode::Stunt) {
     TrialBookkeeping();
-    const int unlocked = p->get_int(keys::UnlockedLevels);
+    const int unlocked = progress::get_int(e, keys::UnlockedLevels);
     if (unlocked > 20) {
       LoadMainMenu();
       return;
     }
-    if (p->get_int(keys::SelectedLevelIndex) + 1 > unlocked) {
-      p->set_int(keys::UnlockedLevels, unlocked + 1);
+    if (progress::get_int(e, keys::SelectedLevelIndex) + 1 > unlocked) {
+      progress::set_int(e, keys::UnlockedLevels, unlocked + 1);
       log("UnlockedLevels");
     } else {
       log("AlreadyUnlockedLevels");
     }
     level_key = keys::SelectedLevelIndex;
-  } else if (m == 2) {
+  } else if (m == GameMode::Offroad) {
     TrialBookkeeping();
-    log(fmt::format("CurrentLevelUnlocked{}", p->get_int(keys::UnlockedLevels1)));
-    log(fmt::format("SelectedLevelIndex1{}", p->get_int(keys::SelectedLevelIndex1)));
-    const std::string counter = keys::unlocked_levels_mode2(p->get_int(keys::SelectedEnvIndex));
-    const int unlocked = p->get_int(counter);
+    log(fmt::format("CurrentLevelUnlocked{}", progress::get_int(e, keys::UnlockedLevels1)));
+    log(fmt::format("SelectedLevelIndex1{}", progress::get_int(e, keys::SelectedLevelIndex1)));
+    const std::string counter = keys::unlocked_levels_mode2(progress::get_int(e, keys::SelectedEnvIndex));
+    const int unlocked = progress::get_int(e, counter);
     if (unlocked >= 20) {
       LoadMainMenu();
       return;
     }
-    if (p->get_int(keys::SelectedLevelIndex1) + 1 > unlocked) {
-      p->set_int(counter, unlocked + 1);
-      log(fmt::format("CurrentLevelUnlocked{}", p->get_int(keys::UnlockedLevels1)));
+    if (progress::get_int(e, keys::SelectedLevelIndex1) + 1 > unlocked) {
+      progress::set_int(e, counter, unlocked + 1);
+      log(fmt::format("CurrentLevelUnlocked{}", progress::get_int(e, keys::UnlockedLevels1)));
       log("UnlockedLevels");
     } else {
       log("LevelAlreadyPlayed");
@@ -373,9 +347,26 @@ void GameManager::next_level() {
   } else {
     return;
   }
-  p->set_int(level_key, p->get_int(level_key) + 1);
+  const int next = progress::get_int(e, level_key) + 1;
+  if (next > LastLevel(m)) {
+    // The last level of the mode has no next one: back to the menu, as the counter's cap
+    // does, rather than loading a level the scene does not have.
+    log(fmt::format("GG >> level {} is the last of this mode", next - 1));
+    LoadMainMenu();
+    return;
+  }
+  progress::set_int(e, level_key, next);
   Constant::LogDesignEvent("OnPressNext" + Constants::SelectedMode);
   LoadActiveSceneAsync();
+}
+
+int GameManager::LastLevel(GameMode mode) const {
+  // Stunt levels 0-20; off-road levels 0-19 in each environment (on ten layouts).
+  int levels = mode == GameMode::Stunt ? 21 : mode == GameMode::Offroad ? 20 : 1;
+  // The stunt scene has one level group per level: never more levels than it holds.
+  if (const DriveSceneSetup* setup = DriveSceneSetup::Instance.get(); setup && mode == GameMode::Stunt && !setup->LevelsObjects.empty())
+    levels = std::min(levels, static_cast<int>(setup->LevelsObjects.size()));
+  return levels - 1;
 }
 
 void GameManager::OnPress_RewardedVideo() {
@@ -399,7 +390,8 @@ void GameManager::TripleCoins() {
   }
   tripled_ = true;
   const int tripled = progress::saturating_multiply(3, total);
-  if (PrefsStore* p = prefs()) progress::add_to_balance(*p, keys::Currency, tripled);
+  if (PrefsStore* p = progress::store(engine())) progress::add_to_balance(*p, keys::Currency, tripled);
+  show(TripleCoinsButton, false);  // the offer is taken; without a reward it stays
   level_flow::set_text(TotalBonus, std::to_string(tripled));
   total = tripled;
   show(Cong_Panel, true);
@@ -417,14 +409,14 @@ void GameManager::OnRated() {
     dialogs->rateUsFlag = true;
     show(dialogs->RateUsPanel, false);
   }
-  if (PrefsStore* p = prefs()) p->set_int(keys::Rated, 1);
+  progress::set_int(engine(), keys::Rated, 1);
   if (dialogs) dialogs->IAdSucess();
 }
 
 void GameManager::OnLater() {
   if (GameDialogs* dialogs = GameDialogs::instance.get()) show(dialogs->RateUsPanel, false);
   OnSuccess();
-  if (PrefsStore* p = prefs()) p->set_int(keys::RateSeen, p->get_int(keys::RateSeen) + 1);
+  progress::set_int(engine(), keys::RateSeen, progress::get_int(engine(), keys::RateSeen) + 1);
 }
 
 void GameManager::OnSuccessRate() {

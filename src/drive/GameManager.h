@@ -9,12 +9,13 @@
 
 #include "camera/CameraHeightMemory.h"
 #include "platform/core/core.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
 class AudioSource;
 class MediationHandler;
-class PrefsStore;
+class MissionController;
 class Text;
 
 class GameManager : public Component, public CameraHeightMemory {
@@ -31,6 +32,7 @@ class GameManager : public Component, public CameraHeightMemory {
   Handle<GameObject> QualityLoading1;
   Handle<GameObject> Video_Loading;
   Handle<GameObject> Cong_Panel;       // shown for 3 s after triple coins
+  Handle<GameObject> TripleCoinsButton;  // the offer; hidden once its reward is paid
   Handle<GameObject> GameControls;     // the driving controls group
   Handle<Text> GameBonus;              // success dialog: objective bonus
   Handle<Text> TimeBonus;              // completion bonus
@@ -99,8 +101,15 @@ class GameManager : public Component, public CameraHeightMemory {
   void promotion();
 
  private:
-  PrefsStore* prefs() const;
-  int mode() const;
+  enum class Destination { Restart, MenuAfterAd, MenuFromSuccess };
+  // The restart and home buttons: an ad break (`ad`), a loading overlay, then the restart
+  // (5 s of real time) or the menu (3 s of game time, sequence A or, from the success
+  // dialog, B).
+  void Leave(void (GameManager::*ad)(), const Handle<GameObject>& overlay, Destination to);
+  void OfferPlay();
+  MissionController* mission_controller() const;
+  // The last level index of a mode ("next" from it goes back to the menu).
+  int LastLevel(GameMode mode) const;
   void TrialBookkeeping();
   void HideSpawnedVehicle();
   Sequence ResumeSequence();
@@ -113,6 +122,7 @@ class GameManager : public Component, public CameraHeightMemory {
 
   bool paid_ = false;     // the success has paid its coins (once per scene)
   bool tripled_ = false;  // and its triple coins
+  bool play_offered_ = false;  // the play button was offered (or play started) in this scene
 };
 
 }  // namespace offroad

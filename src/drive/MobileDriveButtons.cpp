@@ -89,6 +89,7 @@ void MobileDriveButtons::update() {
       show(stick, false);
       gyroInput = 0;
       show(nos, canUseNos);
+      show(nos_wheel, false);  // the two boost buttons share one spot: one at a time
       break;
     case MobileControlType::Gyro: {
       show(wheel, false);
@@ -99,6 +100,7 @@ void MobileDriveButtons::update() {
       gyroInput = input ? input->acceleration().x * s->tilt_sensitivity : 0.f;
       if (left) set_position(object_of(brakeButton), position_of(left));
       show(nos, canUseNos);
+      show(nos_wheel, false);
       break;
     }
     case MobileControlType::SteeringWheel:
@@ -119,6 +121,7 @@ void MobileDriveButtons::update() {
       show(right, false);
       gyroInput = 0;
       show(nos, canUseNos);
+      show(nos_wheel, false);
       break;
   }
   left_shown_ = left && left->active_self();

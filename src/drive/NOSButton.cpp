@@ -24,6 +24,7 @@ VehicleController* NOSButton::vehicle() {
 void NOSButton::NoSEnable() {
   VehicleController* car = vehicle();
   if (!car) return;
+  log("GG >> boost: full throttle for 3 s");
   car->automatic_input = false;
   car->input.throttle = 1;
   invoke("NoSDisable", 3.0f);

@@ -10,15 +10,18 @@ namespace offroad {
 void ObjectiveHandler::awake() {
   instance = this;
   ProgressStart = false;
-  const int mode = progress::get_int(engine(), keys::SelectedModeIndex, 0);
-  if (mode != 1 && mode != 2) return;
-  if (mode == 1) {
+  const GameMode mode = progress::selected_mode(engine());
+  if (mode == GameMode::None) return;
+  if (mode == GameMode::Stunt) {
     currentLevel = progress::get_int(engine(), keys::SelectedLevelIndex, 0);
     AllObjectivesTemp = AllObjectives;
     LevelsOrder.resize(AllObjectives.size());
     for (size_t i = 0; i < LevelsOrder.size(); ++i) LevelsOrder[i] = static_cast<int>(i);
   } else {
-    currentLevel = layout_of(progress::get_int(engine(), keys::SelectedLevelIndex1, 0));
+    // The night scene plays the layout it is configured with (currentLevel as set in the
+    // scene); like the other modes it starts from no bonus, or the previous level's
+    // leftover would be paid again.
+    if (mode == GameMode::Offroad) currentLevel = layout_of(progress::get_int(engine(), keys::SelectedLevelIndex1, 0));
     AllObjectivesTemp = AllObjectives;
   }
   for (size_t i = 0; i < AllObjectives.size(); ++i) {
@@ -50,7 +53,7 @@ void ObjectiveHandler::start() {
   for (const AssociatedObject& associated : level->All[0].AsociatedObjects) place_and_enable(associated, false);
 
   Progress = 0;
-  if (progress::get_int(engine(), keys::SelectedModeIndex, 0) == 1) {
+  if (progress::selected_mode(engine()) == GameMode::Stunt) {
     currentLevel = progress::get_int(engine(), keys::SelectedLevelIndex, 0);
     level = current_level_data();
     if (!level || level->All.empty()) return;

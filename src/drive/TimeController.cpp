@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drive/GameManager.h"
+#include "drive/ObjectiveHandler.h"
 #include "drive/level_objects.h"
 #include "progress/game_prefs.h"
 #include "platform/ui/text.h"
@@ -10,10 +11,11 @@
 
 namespace offroad {
 
-int TimeController::TimeEntryFor(int mode, int level_index) {
-  if (mode == 1) return level_index;
+int TimeController::TimeEntryFor(GameMode mode, int level_index) {
+  if (mode == GameMode::Stunt) return level_index;
   // Mode 2 cycles nine entries over its levels: level 9 uses entry 0, level 13 entry 4.
-  if (mode == 2) return level_index < 0 ? 0 : level_index % 9;
+  // The night scene plays one of the same layouts.
+  if (mode == GameMode::Offroad || mode == GameMode::Night) return level_index < 0 ? 0 : level_index % 9;
   return 0;
 }
 
@@ -26,9 +28,18 @@ std::string TimeController::FormatTime(float remaining) {
 void TimeController::start() {
   instance = this;
   Timeup = false;
-  const int mode = progress::get_int(engine(), keys::SelectedModeIndex, 0);
-  const std::string_view key = mode == 1 ? keys::SelectedLevelIndex : keys::SelectedLevelIndex1;
-  remainder = (mode == 1 || mode == 2) ? TimeEntryFor(mode, progress::get_int(engine(), key, 0)) : 0;
+  const GameMode mode = progress::selected_mode(engine());
+  if (mode == GameMode::Stunt) {
+    remainder = TimeEntryFor(mode, progress::get_int(engine(), keys::SelectedLevelIndex, 0));
+  } else if (mode == GameMode::Offroad) {
+    remainder = TimeEntryFor(mode, progress::get_int(engine(), keys::SelectedLevelIndex1, 0));
+  } else if (mode == GameMode::Night) {
+    // The night scene has no level key of its own for its course: the layout it plays.
+    const ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
+    remainder = TimeEntryFor(mode, objectives ? objectives->currentLevel : 0);
+  } else {
+    remainder = 0;
+  }
   if (remainder >= 0 && static_cast<size_t>(remainder) < timeToCompleteLevels.size()) {
     timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[remainder]);
   } else if (!timeToCompleteLevels.empty()) {
@@ -55,6 +66,9 @@ void TimeController::update() {
 void TimeController::starton_failtime() {
   timeToCompleteLevel = 10;
   isTimeOver = false;
+  // The level goes on: it is no longer lost on time (a fail zone then shows the fail
+  // dialog, and the next time-out the time-up dialog again).
+  Timeup = false;
 }
 
 }  // namespace offroad

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/core.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -32,8 +33,9 @@ class TimeController : public Component {
   // zero below 10 (125.4 -> "02:05", 9.5 -> "00:09", 600 -> "010:00").
   static std::string FormatTime(float remaining);
 
-  // The table index of a level: mode 1 its level, mode 2 its level modulo 9, else 0.
-  static int TimeEntryFor(int mode, int level_index);
+  // The table index of a level: stunt its level, off-road and night its level modulo 9,
+  // else 0.
+  static int TimeEntryFor(GameMode mode, int level_index);
 };
 
 }  // namespace offroad

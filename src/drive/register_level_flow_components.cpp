@@ -41,6 +41,7 @@ void register_game_manager(TypeRegistry& registry) {
       .field("QualityLoading1", &GameManager::QualityLoading1)
       .field("Video_Loading", &GameManager::Video_Loading)
       .field("Cong_Panel", &GameManager::Cong_Panel)
+      .field("TripleCoinsButton", &GameManager::TripleCoinsButton)
       .field("GameControls", &GameManager::GameControls)
       .field("GameBonus", &GameManager::GameBonus)
       .field("TimeBonus", &GameManager::TimeBonus)
@@ -118,7 +119,8 @@ void register_dialogs(TypeRegistry& registry) {
       .operation("Dia_Rate", &GameDialogs::Dia_Rate)
       .operation("Btn_Restart", &GameDialogs::Btn_Restart)
       .operation("Btn_Next", &GameDialogs::Btn_Next)
-      .operation("Btn_Resume", &GameDialogs::Btn_Resume);
+      .operation("Btn_Resume", &GameDialogs::Btn_Resume)
+      .operation("Btn_ContinueAfterTimeUp", &GameDialogs::Btn_ContinueAfterTimeUp);
 
   registry.add<LevelComplete>("LevelComplete")
       .field("Panels", &LevelComplete::Panels)

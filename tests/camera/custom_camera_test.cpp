@@ -11,6 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/vehicle/vehicle_scene_manager.h"
 
 namespace offroad::testing {
 namespace {
@@ -87,6 +88,34 @@ TEST_F(CameraTest, FollowsFromBehindAtDistanceAndHeightThenPitches) {
   chase->TPSOffsetY = 0.5f;
   chase->Follow(car->transform().position(), car->transform().rotation(), dt, false);
   EXPECT_GT(rig->transform().position().y, 2.4f);  // lifted along the rig's own up
+}
+
+TEST_F(CameraTest, TheCameraButtonCyclesChaseCloseFarAndFollowsTheVehiclesCameraTarget) {
+  build();
+  chase->TPSOffsetY = 0;
+  GameObject& target = engine.create_object("CameraTarget", car);
+  target.transform().set_local_position({0, 1, 0});
+  VehicleSceneManager* manager = VehicleSceneManager::find(engine);
+  manager->set_active_player_camera(rig);
+  run(1.5);
+  EXPECT_EQ(chase->view(), CameraView::Chase);
+  // The tuned chase values, counted from the body (1 m over the vehicle's origin).
+  EXPECT_NEAR(glm::distance(rig->transform().position(), Vec3(10, 1 + 2, 14)), 0, 0.05);
+  std::vector<Vec3> seen{rig->transform().position()};
+  for (CameraView next : {CameraView::Close, CameraView::Far, CameraView::Chase}) {
+    manager->change_camera();
+    run(0.1);
+    EXPECT_EQ(chase->view(), next);
+    seen.push_back(rig->transform().position());
+  }
+  const Vec2 close = CustomCamera::ViewDistanceAndHeight(CameraView::Close, 6, 2);
+  const Vec2 far = CustomCamera::ViewDistanceAndHeight(CameraView::Far, 6, 2);
+  EXPECT_LT(close.x, 6.f);
+  EXPECT_GT(far.x, 6.f);
+  EXPECT_GT(far.y, 2.f);
+  EXPECT_GT(glm::distance(seen[0], seen[1]), 1.f);
+  EXPECT_GT(glm::distance(seen[1], seen[2]), 1.f);
+  EXPECT_NEAR(glm::distance(seen[0], seen[3]), 0, 0.05);  // round to the chase view again
 }
 
 TEST_F(CameraTest, SnapsDuringTheFirstSecondThenEases) {

@@ -12,6 +12,7 @@
 #include "drive/ObjectiveHandler.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/mobile_input_provider.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace offroad::testing {
@@ -184,6 +185,27 @@ TEST_F(CollisionDetectionTest, OneSecondAfterTheFinishTheVehicleIsHeldAndTheCame
   EXPECT_FLOAT_EQ(vehicle->input.throttle, 0);
   EXPECT_FLOAT_EQ(vehicle->input.handbrake, 1);
   EXPECT_FALSE(vehicle->automatic_input);  // the player's controls no longer reach it
+}
+
+TEST_F(CollisionDetectionTest, TheFinishedLabelShowsWhileTheDrivingControlsGoAway) {
+  install_vehicle_services(engine);
+  GameObject *controls = nullptr, *dialogs_canvas = nullptr;
+  extra = [&](Scene& scene) {
+    build_course(scene);
+    controls = &scene.create_object("VehicleControlsCanvas");
+    controls->add_component<Canvas>();
+    dialogs_canvas = &scene.create_object("DriveDialogs");
+    dialogs_canvas->add_component<Canvas>();
+    finish_text->set_parent(dialogs_canvas, false);
+  };
+  load_level(2, 0);
+  MobileInputProvider* provider = MobileInputProvider::find(engine);
+  provider->canvas = controls;
+  car->DoThis();
+  EXPECT_FALSE(provider->canvas_enabled());
+  EXPECT_TRUE(finish_text->active_in_hierarchy());
+  EXPECT_EQ(finish_text->parent(), dialogs_canvas);  // not moved under the switched-off canvas
+  EXPECT_TRUE(dialogs_canvas->get_component<Canvas>()->enabled());
 }
 
 TEST_F(CollisionDetectionTest, ACoinIsCollectedOnceAndPaysNothing) {

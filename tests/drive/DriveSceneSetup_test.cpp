@@ -8,6 +8,7 @@
 #include "drive/drive_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace offroad::testing {
 namespace {
@@ -124,11 +125,35 @@ TEST_F(SetupTest, ModeTwoWaterAndTerrainRules) {
   }
 }
 
-TEST_F(SetupTest, OtherModesSpawnNothingButStillScheduleTheRespawn) {
-  prefs_for(3, 0, 0, 0);
+TEST_F(SetupTest, TheNightScenePlaysItsLayoutWithTheSelectedVehicleAndTheOffroadCamera) {
+  // Mode 3 has no per-level vehicle rule: the selection drives the layout the scene is set to.
+  prefs_for(3, 0, 3, 0);
+  prefs->set_int(keys::SelectedLevelIndex1, 1);  // another mode's level key changes nothing
+  DriveSceneSetup& night = build(10);
+  EXPECT_EQ(spawned_name(night), "Hummer(Clone)");
+  EXPECT_EQ(night.Level_Index, 0);
+  EXPECT_TRUE(groups[0]->active_self());
+  EXPECT_FLOAT_EQ(camera->TPSDistance, 7.f);  // the off-road row, not the stunt one (5.5)
+  EXPECT_FLOAT_EQ(camera->TPSHeight, 2.f);
+  EXPECT_FLOAT_EQ(camera->TPSPitchAngle, 1.f);
+}
+
+TEST_F(SetupTest, AnUnknownModeSpawnsNothingButStillSchedulesTheRespawn) {
+  prefs_for(0, 0, 0, 0);
   DriveSceneSetup& setup = build();
   EXPECT_FALSE(setup.spawnedVehicle);
   EXPECT_TRUE(setup.is_invoking("OnPressResetVehicle"));
+}
+
+TEST_F(SetupTest, ARespawnOfADrivingVehicleGivesOneThatStartsByItself) {
+  prefs_for(1, 8, 6, 0);
+  DriveSceneSetup& setup = build();
+  run(1.1);  // the 1-s respawn: the engine was never started, the start button will ask
+  EXPECT_FALSE(setup.isRespawn);
+  auto* vehicle = setup.spawnedVehicle->add_component<VehicleController>();
+  vehicle->start_engine();
+  setup.OnPressResetVehicle();  // a drowning or a script, not the reset button
+  EXPECT_TRUE(setup.isRespawn);
 }
 
 TEST_F(SetupTest, TheCameraIsFittedFromTheModesOwnTable) {

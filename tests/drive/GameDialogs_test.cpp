@@ -68,6 +68,51 @@ TEST_F(GameDialogsTest, TheTimeOutShowsTheTimeUpDialog) {
   EXPECT_TRUE(log.contains("GG >>LevelFail_M_Race_Level_0"));
 }
 
+TEST_F(GameDialogsTest, RateOrLaterOverTheStoppedSuccessDialogBringsItBackWithinSeconds) {
+  // The success dialog stops the game; the rate prompt's answers ask for the success
+  // sequence again, whose waits then run in real time instead of never ending.
+  for (bool rate : {true, false}) {
+    SCOPED_TRACE(rate ? "rate" : "later");
+    load_level(2, 0);
+    dialogs->IAdSucess();
+    run(4.1);
+    ASSERT_EQ(time_scale(), 0);
+    rate_panel->set_active(true);
+    if (rate) manager->OnRated();
+    else manager->OnLater();
+    EXPECT_FALSE(rate_panel->active_self());
+    EXPECT_TRUE(dummy->active_self());
+    run(4.1);
+    EXPECT_FALSE(dummy->active_self());
+    EXPECT_TRUE(success_store->active_self());
+    EXPECT_EQ(time_scale(), 0);
+  }
+  EXPECT_EQ(prefs->get_int(keys::Rated), 1);
+  EXPECT_EQ(prefs->get_int(keys::RateSeen), 1);
+}
+
+TEST_F(GameDialogsTest, TheTimeUpContinueGivesTenSecondsAndASecondTimeOutAsksAgain) {
+  TimeController* timer = nullptr;
+  extra = [&](Scene& scene) {
+    timer = scene.create_object("TimeController").add_component<TimeController>();
+    timer->timeToCompleteLevels = {2};
+  };
+  load_level(2, 0);
+  run(7.5);  // 2 s, the 1 s wait and the ad break
+  ASSERT_TRUE(timeup_store->active_self());
+  timer->starton_failtime();
+  dialogs->Btn_ContinueAfterTimeUp();
+  EXPECT_FALSE(timeup_store->active_self());
+  EXPECT_FALSE(timer->Timeup);
+  EXPECT_EQ(time_scale(), 1);
+  EXPECT_TRUE(pause_btn->active_self());
+  run(9.5);
+  EXPECT_FALSE(timeup_store->active_self());
+  run(6);
+  EXPECT_TRUE(timeup_store->active_self());  // shown again, not swallowed as a second fail
+  EXPECT_EQ(lines_containing("GG >>LevelFail_R_F_Race_Level_0"), 2);
+}
+
 TEST_F(GameDialogsTest, TimesUpDialogStopsTheRunningSequencesAndShowsTheFailPanel) {
   load_level(2, 2);
   dialogs->IAdSucess();

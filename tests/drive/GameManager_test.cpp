@@ -38,12 +38,15 @@ TEST_F(GameManagerTest, OffroadSuccessPaysTheObjectivesAndTripleCoinsAddsThreeTi
   add_ads();
   ads->rewarded_interstitial_ready = true;
   load_level(2, 4);
+  GameObject& offer = engine.create_object("TripleCoins");
+  manager->TripleCoinsButton = &offer;
   prefs->set_int(keys::GamePlayBonus, 20 + 30);
   prefs->set_int(keys::Completed, 100);
   manager->OnSuccess();
   EXPECT_EQ(prefs->get_int(keys::Currency), 150);
 
   manager->OnPress_RewardedVideo();
+  EXPECT_FALSE(offer.active_self());  // the offer is taken
   EXPECT_EQ(prefs->get_int(keys::Currency), 150 + 450);
   EXPECT_EQ(total_bonus->text, "450");
   EXPECT_EQ(manager->total, 450);
@@ -77,6 +80,8 @@ TEST_F(GameManagerTest, PayOutsNearTheLargestBalanceStopThere) {
 
 TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedRequest) {
   load_level(2, 4);
+  GameObject& offer = engine.create_object("TripleCoins");
+  manager->TripleCoinsButton = &offer;
   prefs->set_int(keys::Completed, 100);
   manager->OnSuccess();
   manager->OnPress_RewardedVideo();  // no facade: skipped
@@ -90,6 +95,7 @@ TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedReques
   EXPECT_EQ(prefs->get_int(keys::Currency), 100);
   EXPECT_TRUE(log.contains("GG >> Analytics: Award_not_Available!"));
   EXPECT_EQ(lines_containing("GG >> Analytics: 3X_Coins"), 2);  // sent in every case
+  EXPECT_TRUE(offer.active_self());  // no reward, so the offer stays
 }
 
 TEST_F(GameManagerTest, ASecondSuccessRequestDoesNotPayAgain) {
@@ -136,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NextCase{"StuntNewLevel", 1, 0, 5, 5, 6, 6, false},
                       NextCase{"StuntReplayedLevel", 1, 0, 3, 8, 4, 8, false},
                       NextCase{"StuntAtTheLimit", 1, 0, 20, 21, 20, 21, true},
-                      NextCase{"StuntJustBelowTheLimit", 1, 0, 20, 20, 21, 21, false},
+                      // The last level: finishing it raises the counter, but there is no next
+                      // level to load: back to the menu.
+                      NextCase{"StuntLastLevel", 1, 0, 20, 20, 20, 21, true},
+                      NextCase{"OffroadLastLevel", 2, 0, 19, 19, 19, 20, true},
                       NextCase{"OffroadGreenNewLevel", 2, 0, 4, 4, 5, 5, false},
                       NextCase{"OffroadSnowAtTheLimit", 2, 1, 19, 20, 19, 20, true},
                       NextCase{"OffroadSnowReplayed", 2, 1, 2, 9, 3, 9, false}),

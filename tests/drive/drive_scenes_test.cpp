@@ -72,9 +72,7 @@ TEST_P(GeneratedScenes, HoldTheSpine) {
     EXPECT_EQ(t->name(), vehicles[i]) << "vehicle index " << i;
     EXPECT_FALSE(t->active_self());
     EXPECT_EQ(t->tag(), "Player");
-    if (c.mode != 3) {
-      EXPECT_NE(DriveSceneSetup::CameraFitFor(c.mode, t->name() + "(Clone)"), nullptr) << t->name();
-    }
+    EXPECT_NE(DriveSceneSetup::CameraFitFor(game_mode_from_index(c.mode), t->name() + "(Clone)"), nullptr) << t->name();
     ASSERT_NE(t->child(6), nullptr);
     EXPECT_EQ(t->child(6)->name(), "EngineSound");
     auto* vehicle = t->get_component<VehicleController>();

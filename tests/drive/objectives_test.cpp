@@ -133,8 +133,8 @@ TEST_F(ObjectiveTest, ModeTwoLevelThirteenUsesSetThreeAndTimeEntryFour) {
   run(0.02);
   EXPECT_EQ(timer->remainder, 4);
   EXPECT_NEAR(timer->timeToCompleteLevel, 14, 0.1);
-  EXPECT_EQ(TimeController::TimeEntryFor(2, 9), 0);
-  EXPECT_EQ(TimeController::TimeEntryFor(1, 13), 13);
+  EXPECT_EQ(TimeController::TimeEntryFor(GameMode::Offroad, 9), 0);
+  EXPECT_EQ(TimeController::TimeEntryFor(GameMode::Stunt, 13), 13);
 }
 
 TEST_F(ObjectiveTest, ModeTwoOrderPermutesTheLevelsModeOneKeepsThem) {

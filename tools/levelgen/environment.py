@@ -539,16 +539,14 @@ def night_scene(offroad_scene, ctx):
     for level in find(objects, "Levels").get("children", []):
         fix_look(level)
 
-    # Mode 3 has no level choice of its own: the scene shows one layout with its vehicle.
-    level = find(objects, "Levels/Level%d" % layout)
-    if level is not None:
-        level["active"] = True
-    spawn = find(objects, "DriveSceneSetup/SpawnPoints/SpawnPoint%d" % layout)
-    vehicles = find(objects, "DriveSceneSetup/Vehicles")
-    if spawn is not None and vehicles is not None and vehicles.get("children"):
-        template = vehicles["children"][night["vehicle"]]["template"]
-        objects.append({"template": template, "name": template, "position": spawn["position"],
-                        "rotation": spawn.get("rotation", [0, 0, 0]), "active": True})
+    # Mode 3 has no level choice of its own: the scene plays one layout, set on the scene
+    # setup and the objectives; the scene setup spawns the player's vehicle there and fits
+    # the camera to it, as in the other modes.
+    for path, field in (("DriveSceneSetup", "CurrentLevel"), ("ObjectiveHandler", "currentLevel")):
+        holder = find(objects, path)
+        settings_of = component(holder, path) if holder is not None else None
+        if settings_of is not None:
+            settings_of[field] = layout
 
     # Rain falls around the camera; the weather turns 0.5 s after the camera starts.
     rig = find(objects, "CameraRig")

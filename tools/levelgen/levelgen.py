@@ -451,13 +451,16 @@ def vehicle_template(name, spec):
         obj("EngineSound", components=[{"type": "AudioSource", "clip": "engine_loop", "loop": True, "volume": 0.6,
                                         "spatial_blend": 1, "play_on_awake": True},
                                        {"type": "VehicleEngineSound"}]),
-        obj("Arrow", position=[0, body_y + h + ch + 1.4, 0], components=[{"type": "LookAtTarget"}], children=[
+        # the guidance arrow floats just over the roof, where every camera table keeps it on screen
+        obj("Arrow", position=[0, body_y + h / 2 + ch + 0.4, 0], components=[{"type": "LookAtTarget"}], children=[
             obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
             {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
             obj("MudSpray", position=[0, 0.3, -l / 2], active=False),
             obj("WaterSpray", position=[0, 0.3, -l / 2], active=False)]),
+        # the point the chase camera follows: the middle of the body (the camera tables count from there)
+        obj("CameraTarget", position=[0, body_y, 0]),
     ]
     mass = spec["mass"]
     vehicle = {
@@ -523,6 +526,14 @@ def hold_control(name, sprite, anchor, size, position, action=None, sensitivity=
     return obj(name, components=comps)
 
 
+def boost_control(name, anchor, size, position, action=None):
+    """A boost button: held, it feeds the panel's boost; pressed, 3 s of full throttle (NOSButton)."""
+    control = hold_control(name, "nitro", anchor, size, position, action=action)
+    control["components"] += [{"type": "NOSButton"},
+                              {"type": "EventTrigger", "pointer_down": [binding("NOSButton.NoSEnable", "./GameControls/" + name)]}]
+    return control
+
+
 def controls_template():
     """The on-screen driving controls: the vehicle package's canvas with the panel."""
     left_bottom, right_bottom = (0, 0), (1, 0)
@@ -538,8 +549,8 @@ def controls_template():
         hold_control("Gas", "pedal_gas", right_bottom, (170, 240), (-150, 190), action="gas"),
         hold_control("Brake", "pedal_brake", right_bottom, (170, 200), (-350, 150), action="brake"),
         hold_control("Handbrake", "handbrake", right_bottom, (140, 140), (-350, 360), action="handbrake"),
-        hold_control("NOS", "nitro", right_bottom, (140, 140), (-150, 420), action="boost"),
-        hold_control("NOSWheel", "nitro", right_bottom, (140, 140), (-150, 420)),
+        boost_control("NOS", right_bottom, (140, 140), (-150, 420), action="boost"),
+        boost_control("NOSWheel", right_bottom, (140, 140), (-150, 420)),
         button("ResetButton", "restart", (1, 1), (110, 110), (-330, -80),
                click=[binding("CollisionDetection.RespawnCar")]),
         button("CameraButton", "camera", (1, 1), (110, 110), (-460, -80),
@@ -559,12 +570,13 @@ def controls_template():
 def hud_template(levels):
     missions = []
     for i, level in enumerate(levels):
-        missions.append(obj("Mission%d" % i, active=False, components=[rect((0.5, 1), (900, 70), (0, -170)),
-                                                                        text("Mission %d: %s" % (i + 1, level["name"]), 38, "#ffe27a")]))
+        missions.append(obj("Mission%d" % i, active=False, components=[rect((0, 1), (760, 60), (190, -90), pivot=(0, 0.5)),
+                                                                        text("Mission %d: %s" % (i + 1, level["name"]), 36, "#ffe27a",
+                                                                             alignment="MiddleLeft")]))
     return obj("HUD", components=[{"type": "Canvas", "sort_order": 20}], children=[
         obj("Timer", components=[rect((0.5, 1), (260, 90), (0, -60)), image("rounded_rect", "#00000080", raycast=False)], children=[
             obj("Text", components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), text("00:00", 54)])]),
-        obj("MissionText", components=[rect((0.5, 1), (1000, 60), (0, -120)), text("", 34)]),
+        obj("MissionText", components=[rect((0.5, 1), (1700, 60), (0, -125)), text("", 32)]),
         obj("Missions", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=missions),
         dict(button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
                     click=[binding("GameManager.StartEngine")], action="gas", action_mode="Click",

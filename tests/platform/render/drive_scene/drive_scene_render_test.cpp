@@ -68,14 +68,16 @@ TEST_P(DriveSceneFrame, AfterTheIntroShowsSkyTerrainVehicleAndControls) {
     all.min = glm::min(all.min, b.min);
     all.max = glm::max(all.max, b.max);
   }
-  Vec3 centre = all.center();
+  // Its upper half: the chase camera shows the vehicle in the lower middle, where the
+  // engine-start button may cover the middle of a tall one.
+  Vec3 centre = all.center() + Vec3(0, all.extents().y * 0.5f, 0);
   Camera* camera = Camera::main(engine);
   ASSERT_TRUE(camera);
   Vec3 s = camera->world_to_screen_point(centre, 1280, 720);
   Vec2 on_screen(s.x, 720 - s.y);  // pictures count rows from the top
   EXPECT_GT(s.z, 0);
   EXPECT_NEAR(on_screen.x, 640, 1280 * 0.15f);
-  EXPECT_NEAR(on_screen.y, 360, 720 * 0.2f);
+  EXPECT_NEAR(on_screen.y, 400, 720 * 0.2f);
   for (MeshRenderer* r : parts) r->set_enabled(false);
   Picture no_vehicle = render();
   for (MeshRenderer* r : parts) r->set_enabled(true);
