@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
+#include "progress/game_prefs.h"
 #include "progress/pref_keys.h"
 #include "remoteconfig/promo_ad_ids.h"
 
@@ -14,7 +15,7 @@ namespace offroad {
 void AnalyticsBootstrap::reset() { analyticsInitialized = false; }
 
 void AnalyticsBootstrap::start() {
-  const PrefsStore* prefs = engine().services().get<PrefsStore>();
+  const PrefsStore* prefs = progress::store(engine());
   if (prefs && prefs->get_int(keys::GDPRConsentAd, 0) == 1)
     invoke([this] { AnalyticsInit(); }, kStartDelaySeconds, "AnalyticsInit");
   else

@@ -4,6 +4,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/render_settings.h"
 #include "progress/pref_keys.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -38,7 +39,7 @@ void FinishConfetti::DisableLevelUp() {
 
 void FinishConfetti::EnableCars() {
   RenderSettings::current(engine()).ambient_light = Color{1, 1, 1, 0};
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  PrefsStore* prefs = progress::store(engine());
   if (!prefs) return;
   const int mode = prefs->get_int(keys::SelectedModeIndex);
   std::string_view level_key;

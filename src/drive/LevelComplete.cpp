@@ -74,7 +74,7 @@ void LevelComplete::OnPress_RewardedVideo() {
 }
 
 void LevelComplete::Try_ThisVehicle() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  PrefsStore* prefs = progress::store(engine());
   PlayerCars::Instance(engine()).GrantTrial(engine(), carIndex);  // joins the tried list
   GlobalScripts::Currentplayer_Selectedfortry = true;
   if (prefs) prefs->set_int(keys::SelectedPlayerCarIndex, carIndex);
@@ -96,7 +96,7 @@ void LevelComplete::Tried_VehicleReset() {
 }
 
 void LevelComplete::Next() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  PrefsStore* prefs = progress::store(engine());
   // The reward follows the seventh level of the off-road mode only.
   if (prefs && prefs->get_int(keys::SelectedModeIndex) == 2 && prefs->get_int(keys::SelectedLevelIndex1) == kLevelRewardLevel &&
       !progress::flag_set(*prefs, keys::RewardGiven))
@@ -106,7 +106,7 @@ void LevelComplete::Next() {
 }
 
 void LevelComplete::GiveREWARD() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  PrefsStore* prefs = progress::store(engine());
   show(Level7CompleteReward, true);
   Constants::triedvehicleindexs.push_back(kLevelRewardVehicle);
   // Owned for good: a trial reset never takes the reward back.

@@ -2,6 +2,7 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "progress/pref_keys.h"
+#include "progress/game_prefs.h"
 
 namespace offroad {
 
@@ -14,7 +15,7 @@ void RewardPlayer::awake() {
 }
 
 void RewardPlayer::GiveReward() {
-  PrefsStore* prefs = engine().services().get<PrefsStore>();
+  PrefsStore* prefs = progress::store(engine());
   if (!prefs) return;
   prefs->set_int(keys::RewardedAd, 0);
   prefs->set_int(keys::Coins, prefs->get_int(keys::Coins) + 1000);

@@ -2,12 +2,13 @@
 
 #include "platform/prefs/prefs_store.h"
 #include "progress/pref_keys.h"
+#include "progress/game_prefs.h"
 
 namespace offroad::environment {
 
 namespace {
 int read_int(const Engine& engine, std::string_view key) {
-  const PrefsStore* store = const_cast<Engine&>(engine).services().get<PrefsStore>();
+  const PrefsStore* store = progress::store(engine);
   return store ? store->get_int(key, 0) : 0;
 }
 }  // namespace
