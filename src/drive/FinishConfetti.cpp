@@ -41,10 +41,10 @@ void FinishConfetti::EnableCars() {
   RenderSettings::current(engine()).ambient_light = Color{1, 1, 1, 0};
   PrefsStore* prefs = progress::store(engine());
   if (!prefs) return;
-  const int mode = prefs->get_int(keys::SelectedModeIndex);
+  const GameMode mode = progress::selected_mode(engine());
   std::string_view level_key;
-  if (mode == 1) level_key = keys::SelectedLevelIndex;
-  else if (mode == 2) level_key = keys::SelectedLevelIndex1;
+  if (mode == GameMode::Stunt) level_key = keys::SelectedLevelIndex;
+  else if (mode == GameMode::Offroad) level_key = keys::SelectedLevelIndex1;
   else return;
   const int index = PodiumIndex(prefs->get_int(level_key), prefs->get_int(keys::SelectedPlayerCarIndex),
                                 prefs->get_int(keys::RewardedCarGiven));

@@ -98,7 +98,8 @@ void LevelComplete::Tried_VehicleReset() {
 void LevelComplete::Next() {
   PrefsStore* prefs = progress::store(engine());
   // The reward follows the seventh level of the off-road mode only.
-  if (prefs && prefs->get_int(keys::SelectedModeIndex) == 2 && prefs->get_int(keys::SelectedLevelIndex1) == kLevelRewardLevel &&
+  if (prefs && progress::selected_mode(engine()) == GameMode::Offroad &&
+      prefs->get_int(keys::SelectedLevelIndex1) == kLevelRewardLevel &&
       !progress::flag_set(*prefs, keys::RewardGiven))
     GiveREWARD();
   if (!Panels.empty()) show(Panels[0], false);
