@@ -116,12 +116,12 @@ void BM_StartToInteractiveMenuOffscreenWindow(benchmark::State& state) { StartTo
 void MenuPeakMemory(benchmark::State& state, bool window) {
   const fs::path dir = prepare(window ? "memory-window" : "memory-headless",
                                "click Canvas/Mainmenu/Play\n"
-                               "click Canvas/player_sel/Select\n"
+                               "click Canvas/player_sel/Controls/Actions/Select\n"
                                "wait-for-active Canvas/Mod_sel 3.1\n"
-                               "click Canvas/Mod_sel/Offroad\n"
-                               "click Canvas/Environments/Env_sel/Green\n"
+                               "click Canvas/Mod_sel/Modes/Offroad\n"
+                               "click Canvas/Environments/Env_sel/Environments/Green\n"
                                "wait-for-active Canvas/level_sel 5.1\n"
-                               "click Canvas/level_sel/Back\n"
+                               "click Canvas/level_sel/TopBar/Back\n"
                                "wait 3.1\n");
   std::vector<std::string> args{"--headless", "--skip-splash", "--script", (dir / "run.script").string()};
   if (window) {
