@@ -22,7 +22,7 @@ class PlayerCars {
   struct Cars {
     std::string playerCar;          // the drive scenes' vehicle template
     std::string playerCarShowcase;  // the template copied into the showroom
-    float maxSpeed = 200;           // display statistics (the specification panels)
+    float maxSpeed = 200;           // display statistics (the stats panel)
     float maxHandling = 4;
     float maxBraking = 4;
     bool unlocked = false;  // seen owned in this run; cleared when a trial is taken back

@@ -1,5 +1,5 @@
 #pragma once
-// The showroom's and the selection pages' components: the specification panel row, the
+// The showroom's and the selection pages' components: the vehicle stats row, the
 // showroom panel hook, the orbit camera, the environment locks, the level slider and the
 // level page companion. (MainMenuHandler registers its own showroom operations.)
 namespace offroad {

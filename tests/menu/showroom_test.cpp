@@ -128,7 +128,7 @@ TEST_F(Showroom, PagingWrapsAndTheRowPicksDirectly) {
   buttons_are(false, true, true);
   for (int i = 0; i < cars->count(); ++i)
     EXPECT_EQ(shown("Controls/PickRow/Pick" + std::to_string(i) + "/Flare"), i == 5) << i;
-  // The specification row follows the same buttons.
+  // The stats row follows the same buttons.
   EXPECT_TRUE(shown("Controls/Specs/Spec5"));
   EXPECT_FALSE(shown("Controls/Specs/Spec0"));
 
