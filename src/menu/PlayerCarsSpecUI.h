@@ -1,5 +1,5 @@
 #pragma once
-// The row of specification panels, one per showroom vehicle in catalogue order; the
+// The row of stats panels, one per showroom vehicle in catalogue order; the
 // showroom's paging buttons page it too. It opens on the saved selection, while the
 // showroom itself opens on vehicle 0.
 #include <string>

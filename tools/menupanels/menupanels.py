@@ -7,7 +7,7 @@
                                                    video unlocks) and the stunt mode's one
     assets/templates/MenuLevelSelection.json       the level slider with its locks and highlights
 
-The showroom follows the vehicle catalogue (assets/data/PlayerCars.json): one specification
+The showroom follows the vehicle catalogue (assets/data/PlayerCars.json): one stats
 panel and one direct-pick button per vehicle, in catalogue order. The vehicles themselves are
 the drive scenes' templates, copied in by the menu when it wakes.
 
@@ -284,7 +284,7 @@ def showroom(catalogue):
 
     return {
         "comment": "The vehicle showroom (MainMenuHandler.player_sel): the catalogue's vehicles on a lit stage "
-                   "with their specification panels, the buy / try / select buttons, paging, the direct-pick row "
+                   "with their stats panels, the buy / try / select buttons, paging, the direct-pick row "
                    "and the not-enough-coins panel. Showroom fields of MainMenuHandler point here: "
                    "carSpawnLocation ./Stage/Turntable/SpawnPoint, spawnParticleEffect ./Stage/SpawnEffect, "
                    "mainMenuCamera ./Stage/ShowroomCamera, "
