@@ -7,7 +7,7 @@
 #include "ads/ad_network_fixture.h"
 #include "platform/audio/audio_service.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 namespace {
 
 class RewardedTest : public AdsTest {};
@@ -145,4 +145,4 @@ TEST_F(RewardedTest, TheRewardedVideoIsAskedOnlyWhenSomethingLoadsItAndPaysAtIts
 }
 
 }  // namespace
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

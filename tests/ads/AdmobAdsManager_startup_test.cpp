@@ -4,7 +4,7 @@
 
 #include "ads/ad_network_fixture.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 namespace {
 
 class StartupTest : public AdsTest {};
@@ -142,4 +142,4 @@ TEST_F(StartupTest, TheRemoteSwitchBlocksFullScreenLoadsButNotBanners) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

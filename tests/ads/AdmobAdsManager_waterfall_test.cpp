@@ -3,7 +3,7 @@
 
 #include "ads/ad_network_fixture.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 namespace {
 
 class WaterfallTest : public AdsTest {};
@@ -235,4 +235,4 @@ TEST_F(WaterfallTest, AMediumBannerThatSteppedToLowOfflineRequestsLowWhenShown) 
 }
 
 }  // namespace
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

@@ -4,7 +4,7 @@
 
 #include "ads/ad_network_fixture.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 namespace {
 
 using E = AdmobGAEvents;
@@ -71,4 +71,4 @@ TEST_F(TelemetryTest, EveryNamedMemberSendsAnAdOrStartUpName) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

@@ -10,7 +10,7 @@
 namespace offroad {
 namespace {
 
-using testing::ScriptedMediationHandler;
+using test::ScriptedMediationHandler;
 
 TEST(MediationHandler, RewardedRequestShowsTheRewardedInterstitialWhenOneIsReady) {
   Engine engine;

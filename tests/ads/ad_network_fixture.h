@@ -21,7 +21,7 @@
 #include "progress/constantss.h"
 #include "progress/pref_keys.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 
 class AdsTest : public ::testing::Test {
  protected:
@@ -122,4 +122,4 @@ class AdsTest : public ::testing::Test {
   AdmobAdsManager* manager = nullptr;
 };
 
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

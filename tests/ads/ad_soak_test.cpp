@@ -11,7 +11,7 @@
 
 #include "ads/ad_network_fixture.h"
 
-namespace offroad::testing_ads {
+namespace offroad::test::ads {
 namespace {
 
 class SoakTest : public AdsTest {
@@ -97,4 +97,4 @@ TEST_F(SoakTest, CyclesWithRandomFillsKeepTheSlotsTrueToTheScreen) {
 }
 
 }  // namespace
-}  // namespace offroad::testing_ads
+}  // namespace offroad::test::ads

@@ -7,7 +7,7 @@
 
 #include "ads/MediationHandler.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 class ScriptedMediationHandler : public MediationHandler {
  public:
@@ -80,4 +80,4 @@ class ScriptedMediationHandler : public MediationHandler {
   }
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

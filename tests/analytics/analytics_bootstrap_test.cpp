@@ -10,7 +10,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // An engine whose services are the fixture's, with the analytics components registered.
-struct BootstrapTest : testing_analytics::FacadeTest {
+struct BootstrapTest : test::analytics::FacadeTest {
   BootstrapTest() {
     register_analytics_components(engine.registry());
     engine.services().set<PrefsStore>(&prefs);

@@ -12,7 +12,7 @@
 namespace offroad {
 namespace {
 
-using testing_analytics::TempDir;
+using test::analytics::TempDir;
 
 struct AnalyticsCommandTest : ::testing::Test {
   AnalyticsCommandTest() {

@@ -10,7 +10,7 @@ namespace offroad {
 namespace {
 
 TEST(AnalyticsServices, InstallBindsTheFacadeAndShutdownWritesEveryEvent) {
-  testing_analytics::TempDir dir;
+  test::analytics::TempDir dir;
   LogCapture capture;
   capture.set_forward(false);
   CustomAnalytics::reset();

@@ -8,7 +8,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct CustomAnalyticsTest : testing_analytics::FacadeTest {
+struct CustomAnalyticsTest : test::analytics::FacadeTest {
   CustomAnalyticsTest() { app.set_analytics_collection_enabled(true); }
 };
 
@@ -135,7 +135,7 @@ TEST(CustomAnalyticsUnbound, WritesItsLinesAndSendsNothing) {
 
 // --- Constant ---
 
-struct ConstantTest : testing_analytics::FacadeTest {
+struct ConstantTest : test::analytics::FacadeTest {
   ConstantTest() { app.set_analytics_collection_enabled(true); }
 };
 

@@ -12,7 +12,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "remoteconfig/promo_ad_ids.h"
 
-namespace offroad::testing_analytics {
+namespace offroad::test::analytics {
 
 class FacadeTest : public ::testing::Test {
  protected:
@@ -60,4 +60,4 @@ class FacadeTest : public ::testing::Test {
   LogCapture capture;
 };
 
-}  // namespace offroad::testing_analytics
+}  // namespace offroad::test::analytics

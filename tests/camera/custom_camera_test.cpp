@@ -13,10 +13,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
-struct CameraTest : SpineTest {
+struct CameraTest : DriveTest {
   GameObject *rig = nullptr, *cam_object = nullptr, *intro = nullptr, *engine_button = nullptr, *car = nullptr;
   GameObject* controls = nullptr;
   CustomCamera* chase = nullptr;
@@ -229,4 +229,4 @@ TEST_F(CameraTest, FinalShotAndSmallComponents) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -56,7 +56,7 @@ class ExceptionLog : public ::testing::Test {
     return *o.add_component<MyLog>();
   }
 
-  testing::TempDir dir{"offroad-mylog"};
+  test::TempDir dir{"offroad-mylog"};
   RecordingHandler recorder;
   LogHandler* previous = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "platform/vehicle/mobile_input_provider.h"
 #include "platform/vehicle/vehicle.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class CollisionDetectionTest : public LevelFlowTest {
@@ -278,4 +278,4 @@ TEST_F(CollisionDetectionTest, StuntModeHidesTheArrowAndARespawnedVehicleStartsI
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -10,7 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/vehicle/vehicle_controller.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 const char* const kStuntVehicles[] = {"Offroad-Vehicle-1-with-Controls", "Offroad-Vehicle-3-with-Controls",
@@ -19,7 +19,7 @@ const char* const kStuntVehicles[] = {"Offroad-Vehicle-1-with-Controls", "Offroa
 
 // A drive scene in miniature: nine vehicle templates, a spawn point and a level group per
 // level, terrain and water groups, the camera rig, the arrows and the wheel.
-struct SetupWorld : SpineWorld {
+struct SetupWorld : DriveWorld {
   GameObject* scene_root = nullptr;
   std::vector<GameObject*> templates, spawns, groups;
   GameObject *terrain = nullptr, *water = nullptr, *wheel = nullptr, *left = nullptr, *right = nullptr;
@@ -169,7 +169,7 @@ TEST_F(SetupTest, TheCameraIsFittedFromTheModesOwnTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.name << " mode " << c.mode);
-    SpineWorld t;
+    DriveWorld t;
     t.prefs->set_int(keys::SelectedModeIndex, c.mode);
     t.prefs->set_int(keys::SelectedLevelIndex, 7);
     t.prefs->set_int(keys::SelectedLevelIndex1, 7);
@@ -361,4 +361,4 @@ TEST_F(SetupTest, SteeringComesFromTheWheelOrTheArrows) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

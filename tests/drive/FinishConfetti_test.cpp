@@ -5,7 +5,7 @@
 #include "level_flow_fixture.h"
 #include "platform/render/render_settings.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 TEST(FinishConfettiPodium, TheLevelsFixedVehicleUntilLevelFourOrATrial) {
@@ -95,4 +95,4 @@ TEST_F(FinishConfettiTest, AnIndexBeyondThePodiumModelsShowsNone) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -6,7 +6,7 @@
 #include "drive/MissionController.h"
 #include "drive/TimeController.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using GameDialogsTest = LevelFlowTest;
@@ -153,4 +153,4 @@ TEST_F(GameDialogsTest, RestartAfterSuccessLowersTheMissionIndexAndReloadsAtOnce
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

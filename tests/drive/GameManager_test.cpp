@@ -10,7 +10,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "camera/CustomCamera.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using GameManagerTest = LevelFlowTest;
@@ -339,4 +339,4 @@ TEST_F(GameManagerTest, StartUpHidesTheBlockingOverlayAndLoadsAnInterstitial) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -7,7 +7,7 @@
 #include "menu/PlayerCars.h"
 #include "platform/ui/image.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class LevelCompleteTest : public LevelFlowTest {
@@ -162,4 +162,4 @@ TEST_F(LevelCompleteTest, OtherLevelsAndTheStuntModeGrantNoReward) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -20,7 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/vehicle/vehicle.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using CourseTest = LevelFlowTest;
@@ -304,4 +304,4 @@ TEST_F(CourseTest, FireworksFlyBurstAndStartAgainWithTheNextExplosion) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -19,7 +19,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "progress/progress.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 // The component types a drive scene uses.
 inline void register_drive_scene_types(TypeRegistry& registry) {
@@ -35,8 +35,8 @@ inline void register_drive_scene_types(TypeRegistry& registry) {
 }
 
 // The engine of one test (several can live side by side).
-struct SpineWorld {
-  SpineWorld() {
+struct DriveWorld {
+  DriveWorld() {
     reset_static_flags();
     register_drive_scene_types(engine.registry());
     prefs = &engine.services().add(std::make_unique<PrefsStore>());
@@ -58,8 +58,8 @@ struct SpineWorld {
   MobileInputProvider* provider = nullptr;
 };
 
-template <class World = SpineWorld>
+template <class World = DriveWorld>
 struct WorldTest : ::testing::Test, World {};
-using SpineTest = WorldTest<>;
+using DriveTest = WorldTest<>;
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

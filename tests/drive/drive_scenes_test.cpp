@@ -18,7 +18,7 @@
 #include "platform/physics/terrain_collider.h"
 #include "platform/vehicle/vehicle_controller.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 struct SceneCase {
@@ -45,9 +45,9 @@ std::vector<std::string> catalogue_vehicles() {
 
 struct GeneratedScenes : ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(GeneratedScenes, HoldTheSpine) {
+TEST_P(GeneratedScenes, HoldTheirNamedObjects) {
   const SceneCase& c = GetParam();
-  const auto folder = std::filesystem::temp_directory_path() / ("offroad-d1-scenes-" + std::string(c.scene));
+  const auto folder = std::filesystem::temp_directory_path() / ("offroad-generated-scenes-" + std::string(c.scene));
   std::filesystem::remove_all(folder);
   GameAppOptions options;
   options.data_dir = folder;
@@ -151,4 +151,4 @@ TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -8,10 +8,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
-struct PanelTest : SpineTest {
+struct PanelTest : DriveTest {
   MobileDriveButtons* panel = nullptr;
   MobileControlButton *gas, *gradual, *brake, *left, *right, *handbrake, *nos, *nos_wheel;
   MobileSteeringWheel* wheel = nullptr;
@@ -153,7 +153,7 @@ TEST_F(PanelTest, TheWheelTurnsWithTheFingerAndComesBack) {
   EXPECT_NEAR(wheel->angle, 0, 1e-3);
 }
 
-struct BoostTest : SpineTest {
+struct BoostTest : DriveTest {
   VehicleController* car = nullptr;
   NOSButton* boost = nullptr;
   void SetUp() override {
@@ -188,4 +188,4 @@ TEST_F(BoostTest, ASecondPressDoesNotExtendTheFirstRelease) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

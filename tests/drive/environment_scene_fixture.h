@@ -18,7 +18,7 @@
 #include "platform/render/register_render_components.h"
 #include "platform/scene_io/scene_file.h"
 
-namespace offroad::testing_environment {
+namespace offroad::test::environment {
 
 inline std::filesystem::path assets_dir() { return OFFROAD_ASSETS_DIR; }
 
@@ -107,4 +107,4 @@ struct EnvironmentScene {
   GameObject* at(const std::string& path) const { return engine.find_by_path(path); }
 };
 
-}  // namespace offroad::testing_environment
+}  // namespace offroad::test::environment

@@ -12,7 +12,7 @@
 namespace offroad {
 namespace {
 
-using testing_environment::EnvironmentScene;
+using test::environment::EnvironmentScene;
 
 std::string material_of(const GameObject* o) {
   if (!o) return "<no object>";
@@ -31,7 +31,7 @@ TEST(EnvironmentTemplates, EveryEnvironmentTemplateBuilds) {
   EnvironmentScene s;
   Scene& scene = s.empty_scene();
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(testing_environment::assets_dir() / "templates")) {
+  for (const auto& entry : std::filesystem::directory_iterator(test::environment::assets_dir() / "templates")) {
     const std::string name = entry.path().stem().string();
     if (name.rfind("env_", 0) != 0) continue;
     std::string error;

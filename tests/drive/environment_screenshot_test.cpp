@@ -13,7 +13,7 @@
 namespace offroad {
 namespace {
 
-using testing_environment::EnvironmentScene;
+using test::environment::EnvironmentScene;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;

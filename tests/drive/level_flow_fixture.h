@@ -20,7 +20,7 @@
 #include "platform/ui/text.h"
 #include "progress/progress.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 class LevelFlowTest : public ::testing::Test {
  protected:
@@ -157,4 +157,4 @@ class LevelFlowTest : public ::testing::Test {
   }
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

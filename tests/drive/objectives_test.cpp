@@ -8,10 +8,10 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/text.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
-struct ObjectiveTest : SpineTest {
+struct ObjectiveTest : DriveTest {
   struct Checkpoint {
     GameObject* object;
     GameObject* place;
@@ -98,7 +98,7 @@ TEST_F(ObjectiveTest, TheLastLevelOfTheListAsksForTheShortSuccessAndLowersTheMis
   EXPECT_TRUE(manager.success);
   EXPECT_EQ(GlobalScripts::CurrLevelIndex, 3);
 
-  SpineWorld other;
+  DriveWorld other;
   other.prefs->set_int(keys::SelectedModeIndex, 1);
   other.prefs->set_int(keys::SelectedLevelIndex, 0);
   GlobalScripts::CurrLevelIndex = 4;
@@ -142,7 +142,7 @@ TEST_F(ObjectiveTest, ModeTwoOrderPermutesTheLevelsModeOneKeepsThem) {
   ObjectiveHandler& h = make_handler({make_level("A", {1}), make_level("B", {1}), make_level("C", {1})}, {2, 0, 1});
   EXPECT_EQ(h.AllObjectives[0].Name, "C");
   EXPECT_EQ(h.AllObjectives[1].Name, "A");
-  SpineWorld t1;
+  DriveWorld t1;
   t1.prefs->set_int(keys::SelectedModeIndex, 1);
   Scene& scene = t1.engine.create_object("Anchor").scene();
   GameObject& o = scene.create_object("ObjectiveHandler");
@@ -275,4 +275,4 @@ TEST_F(ObjectiveTest, ObjectiveDataReadsFromSceneFiles) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

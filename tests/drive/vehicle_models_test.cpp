@@ -71,7 +71,7 @@ class VehicleModels : public ::testing::Test {
   // The vehicle on its own in a lit scene before a plain background, from `view`.
   Picture shoot(const std::string& vehicle, const View& view, bool ground = false, bool night = false,
                const std::function<void(GameObject&)>& dress = {}) {
-    testing::SpineWorld world;
+    test::DriveWorld world;
     register_audio_components(world.engine.registry());
     SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
     nlohmann::json objects = nlohmann::json::array({
@@ -112,7 +112,7 @@ class VehicleModels : public ::testing::Test {
     return *picture;
   }
 
-  testing::TempDir temp_{"offroad-vehicle-pictures"};
+  test::TempDir temp_{"offroad-vehicle-pictures"};
   std::filesystem::path out_;
   std::unique_ptr<Window> window_;
 };
@@ -189,7 +189,7 @@ TEST_F(VehicleModels, HeadLightsShineAtNight) {
 }
 
 TEST(VehiclePodium, TheFinishPodiumShowsTheDrivenVehiclesModel) {
-  testing::SpineWorld world;
+  test::DriveWorld world;
   register_audio_components(world.engine.registry());
   SceneFileLoader loader(world.engine, OFFROAD_ASSETS_DIR);
   world.engine.scenes().register_scene("Finish", [&](Scene& scene, std::string& e) {

@@ -19,7 +19,7 @@
 #include "platform/ui/text.h"
 #include "progress/progress.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class GarageTest : public ::testing::Test {
@@ -302,4 +302,4 @@ TEST(ColorList, BrokenFilesAreRefusedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

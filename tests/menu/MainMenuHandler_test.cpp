@@ -5,7 +5,7 @@
 #include "menu_fixture.h"
 #include "platform/ui/image.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class MainMenu : public MenuTest {
@@ -223,4 +223,4 @@ TEST_F(MainMenu, TheBannerBackdropStaysOnlyWhenABannerIsReady) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -12,7 +12,7 @@
 #include "progress/progress.h"
 #include "support/temp_dir.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 TEST(PlayerCarsFile, TheShippedCatalogueHasTheVehiclesTheGameNames) {
@@ -131,4 +131,4 @@ TEST_F(PlayerCarsOwnership, UnlockedCoversFreeOwnedAndSeenVehicles) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

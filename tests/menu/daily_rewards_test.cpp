@@ -2,7 +2,7 @@
 // day, miss a day, watch a video to move on a day, and take free coins.
 #include "rewards_fixture.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 constexpr const char* kClaim = "Canvas/Daly_Reward/Card/Claim";
@@ -169,13 +169,13 @@ TEST_F(RewardsTest, OpeningThePanelHidesTheBanner) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test
 
 #include "menu/MainMenuHandler.h"
 #include "menu/PlayerCars.h"
 #include "progress/constants.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 // In the main menu the vehicle prizes go through the showroom: day 1 and day 2 give
@@ -231,4 +231,4 @@ TEST_F(MenuDailyRewardsTest, DayFifteenOwnsEveryVehicle) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -8,7 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class FirstScene : public MenuTest {
@@ -127,4 +127,4 @@ TEST_F(SkippedSplash, OpensTheMenuOnceConsentIsKnown) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

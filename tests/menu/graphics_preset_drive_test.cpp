@@ -6,7 +6,7 @@
 #include "platform/render/window.h"
 #include "rewards_fixture.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 TEST(GraphicsPresetDrive, TheDriveIsDrawnWithTheLevelChosenInTheMenu) {
@@ -49,4 +49,4 @@ TEST(GraphicsPresetDrive, TheDriveIsDrawnWithTheLevelChosenInTheMenu) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

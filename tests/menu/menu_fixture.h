@@ -20,7 +20,7 @@
 #include "progress/progress.h"
 #include "support/temp_dir.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 inline void reset_run_statics() {
   reset_static_flags();
@@ -94,4 +94,4 @@ class MenuTest : public ::testing::Test {
     ASSERT_TRUE(r_) << r_.message;    \
   } while (0)
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

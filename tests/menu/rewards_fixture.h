@@ -22,7 +22,7 @@
 #include "platform/ui/text.h"
 #include "support/temp_dir.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 inline void reset_rewards_statics() {
   SoundsManager::_instance = nullptr;
@@ -105,4 +105,4 @@ class RewardsTest : public ::testing::Test {
   bool settings_active = false;
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -16,7 +16,7 @@
 #include "platform/ui/scrollbar.h"
 #include "progress/progress.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class SelectionPages : public ::testing::Test {
@@ -224,4 +224,4 @@ TEST_F(EnvironmentPage, ChoosingGreenAfterTheUnlocksLocksThemAgainNextVisit) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -6,7 +6,7 @@
 #include "menu_fixture.h"
 #include "platform/analytics_sdk/game_analytics_service.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class Selection : public MenuTest {
@@ -86,4 +86,4 @@ TEST_F(Selection, TheNightModeGoesOnToItsLevelsAndScene) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

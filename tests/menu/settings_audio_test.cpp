@@ -9,7 +9,7 @@
 #include "platform/ui/toggle.h"
 #include "rewards_fixture.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class SettingsTest : public RewardsTest {
@@ -187,4 +187,4 @@ TEST_F(SettingsTest, TheBackKeyOpensTheExitFlowThenQuits) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

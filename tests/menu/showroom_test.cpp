@@ -16,7 +16,7 @@
 #include "progress/progress.h"
 #include "support/temp_dir.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 #define STEP(x) ASSERT_TRUE(x) << (x).message
@@ -256,4 +256,4 @@ TEST_F(Showroom, HoldingTheScreenClearsTheControlsAndDrawsTheCameraIn) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace offroad::testing {
+namespace offroad::test {
 
 class TempDir {
  public:
@@ -32,4 +32,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

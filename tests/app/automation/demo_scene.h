@@ -12,7 +12,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/ui/ui.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 struct DemoMenu : Component {
   Handle<GameObject> Main;
@@ -107,4 +107,4 @@ class DemoWorld {
   }
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

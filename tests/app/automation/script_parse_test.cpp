@@ -3,7 +3,7 @@
 #include "app/automation/script.h"
 #include "demo_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 ScriptParseOptions with_env(const TypeRegistry* registry = nullptr) {
@@ -117,4 +117,4 @@ TEST(ScriptParse, CallTellsAPathFromAnArgument) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -6,7 +6,7 @@
 #include "app/automation/script_runner.h"
 #include "demo_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class ScriptRun : public ::testing::Test {
@@ -185,4 +185,4 @@ TEST(WaitFrames, SecondsRoundUpToWholeFrames) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -2,11 +2,11 @@
 // This area's tests' temp folders: the shared one, named after the area.
 #include "support/temp_dir.h"
 
-namespace offroad::testing_analytics {
+namespace offroad::test::analytics {
 
-class TempDir : public offroad::testing::TempDir {
+class TempDir : public offroad::test::TempDir {
  public:
-  TempDir() : offroad::testing::TempDir("offroad-analytics") {}
+  TempDir() : offroad::test::TempDir("offroad-analytics") {}
 };
 
-}  // namespace offroad::testing_analytics
+}  // namespace offroad::test::analytics

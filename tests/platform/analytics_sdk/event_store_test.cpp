@@ -16,7 +16,7 @@
 namespace offroad {
 namespace {
 
-using testing_analytics::TempDir;
+using test::analytics::TempDir;
 
 EventStoreSettings settings_for(const TempDir& dir) {
   EventStoreSettings s;

@@ -14,7 +14,7 @@
 namespace offroad {
 namespace {
 
-using testing_analytics::TempDir;
+using test::analytics::TempDir;
 
 // A collector on 127.0.0.1 that answers with the statuses it is given, then 200.
 class FakeCollector {

@@ -2,7 +2,7 @@
 
 #include "physics_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Bodies = PhysicsFixture;
@@ -134,4 +134,4 @@ TEST_F(Bodies, ConvexMeshBodyRestsOnATriangleMeshFloor) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

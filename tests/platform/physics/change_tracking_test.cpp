@@ -6,7 +6,7 @@
 
 #include "physics_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using ChangeTracking = PhysicsFixture;
@@ -117,4 +117,4 @@ TEST_F(ChangeTracking, ASleepingBodyIsLeftAloneUntilGameCodeMovesIt) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

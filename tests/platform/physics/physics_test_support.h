@@ -9,7 +9,7 @@
 #include "platform/core/core.h"
 #include "platform/physics/physics.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 struct ContactLog : Component {
   struct Entry {
@@ -61,4 +61,4 @@ struct PhysicsFixture : ::testing::Test {
   }
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

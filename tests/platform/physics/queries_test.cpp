@@ -2,7 +2,7 @@
 
 #include "physics_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Queries = PhysicsFixture;
@@ -123,4 +123,4 @@ TEST_F(Queries, ScaledObjectsScaleTheirShapes) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

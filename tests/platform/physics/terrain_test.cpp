@@ -5,7 +5,7 @@
 
 #include "physics_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 struct Terrains : PhysicsFixture {
@@ -135,4 +135,4 @@ TEST_F(Terrains, RawHeightMapFileIsResampledToTheGrid) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -2,7 +2,7 @@
 
 #include "physics_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 // A zone (static trigger) and a body that floats through it along x.
@@ -201,4 +201,4 @@ TEST_F(Triggers, CollisionEnterNamesTheOtherSideWithContactsAndNormal) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

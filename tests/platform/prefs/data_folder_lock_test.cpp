@@ -14,7 +14,7 @@ namespace offroad {
 namespace {
 
 TEST(DataFolderLock, ASecondWriterIsRefusedWhileTheFirstHoldsTheFolder) {
-  testing_prefs::TempDir dir;
+  test::prefs::TempDir dir;
   std::string why;
   auto first = DataFolderLock::acquire(dir / "data", why);  // the folder is made
   ASSERT_TRUE(first) << why;
@@ -26,7 +26,7 @@ TEST(DataFolderLock, ASecondWriterIsRefusedWhileTheFirstHoldsTheFolder) {
 }
 
 TEST(DataFolderLock, AKilledHolderLeavesTheFolderFree) {
-  testing_prefs::TempDir dir;
+  test::prefs::TempDir dir;
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = ::fork();

@@ -42,7 +42,7 @@ class PrefsCommand : public ::testing::Test {
   }
 
   LogCapture log;
-  testing_prefs::TempDir dir;
+  test::prefs::TempDir dir;
 };
 
 TEST_F(PrefsCommand, SetWritesEachTypeAndListShowsThemSorted) {

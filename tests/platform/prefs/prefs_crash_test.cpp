@@ -20,7 +20,7 @@
 namespace offroad {
 namespace {
 
-using testing_prefs::TempDir;
+using test::prefs::TempDir;
 
 std::string key_for(int run, int i) { return fmt::format("run{}/key{}", run, i); }
 std::int32_t int_for(int run, int i) { return run * 1'000'000 + i; }

@@ -23,7 +23,7 @@ namespace offroad {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_prefs::TempDir;
+using test::prefs::TempDir;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -303,7 +303,7 @@ namespace {
 // writes report false, the values hold in memory, the log says so once, and saving resumes
 // when the disk takes writes again. Runs in a child process so that the limit stays there.
 TEST(PrefsWriteFailure, ARefusedWriteIsKeptInMemoryAndLoggedOnce) {
-  testing_prefs::TempDir dir;
+  test::prefs::TempDir dir;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -10,7 +10,7 @@
 namespace offroad {
 namespace {
 
-using testing_prefs::TempDir;
+using test::prefs::TempDir;
 
 TEST(PrefsStore, AbsentKeysReadAsTheGivenDefault) {
   TempDir dir;

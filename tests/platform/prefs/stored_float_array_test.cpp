@@ -35,7 +35,7 @@ TEST_F(StoredFloatArray, AColourIsOneTypeByteAndFourLittleEndianFloats) {
 }
 
 TEST_F(StoredFloatArray, ColoursAndKnobPositionsSurviveReopening) {
-  testing_prefs::TempDir dir;
+  test::prefs::TempDir dir;
   {
     PrefsStore disk(dir.path());
     set_color(disk, "DecalColor", Color{0.1f, 0.2f, 0.3f, 0.4f});

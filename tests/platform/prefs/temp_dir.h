@@ -2,11 +2,11 @@
 // This area's tests' temp folders: the shared one, named after the area.
 #include "support/temp_dir.h"
 
-namespace offroad::testing_prefs {
+namespace offroad::test::prefs {
 
-class TempDir : public offroad::testing::TempDir {
+class TempDir : public offroad::test::TempDir {
  public:
-  TempDir() : offroad::testing::TempDir("offroad-prefs") {}
+  TempDir() : offroad::test::TempDir("offroad-prefs") {}
 };
 
-}  // namespace offroad::testing_prefs
+}  // namespace offroad::test::prefs

@@ -141,7 +141,7 @@ TEST(Model, ReadsMeshesMaterialsNodesAndLightsMirroredIntoOurWorld) {
 }
 
 TEST(Model, EmbeddedPicturesBecomeTheBaseColourTexture) {
-  testing::TempDir dir;
+  test::TempDir dir;
   Picture red{2, 2, std::vector<uint8_t>(16, 255)};
   for (int i = 0; i < 4; ++i) red.pixels[i * 4 + 1] = red.pixels[i * 4 + 2] = 0;
   ASSERT_TRUE(write_png(dir / "red.png", red));

@@ -1,6 +1,6 @@
 #include "ui_test_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -119,4 +119,4 @@ TEST_F(Bindings, TemplateCopiesPointTheirBindingsIntoTheCopy) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

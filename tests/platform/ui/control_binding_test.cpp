@@ -2,7 +2,7 @@
 
 #include "platform/input/control_binding.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -76,4 +76,4 @@ TEST_F(KeyControls, PauseIsAClickWhenTheKeyGoesDown) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

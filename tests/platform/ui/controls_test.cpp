@@ -1,6 +1,6 @@
 #include "ui_test_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -199,9 +199,9 @@ TEST_F(Controls, ScrollbarTrackPressPagesTowardThePointer) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 // Sliders and scrollbars read a finger the same way: along their direction, backwards for
@@ -234,4 +234,4 @@ TEST_F(UiTest, SliderAxisReadsAPointerAlongEachDirection) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

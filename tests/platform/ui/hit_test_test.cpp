@@ -1,6 +1,6 @@
 #include "ui_test_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 class HitTest : public UiTest {
@@ -62,4 +62,4 @@ TEST_F(HitTest, MasksCutPointersOffOutsideTheirRectangle) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

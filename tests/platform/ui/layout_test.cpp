@@ -1,6 +1,6 @@
 #include "ui_test_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 TEST(CanvasScale, BlendsWidthAndHeightRatios) {
@@ -96,4 +96,4 @@ TEST_F(UiTest, DrawListIsBackToFrontWithGroupAlphaAndClipping) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -1,6 +1,6 @@
 #include "ui_test_scene.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -207,4 +207,4 @@ TEST_F(Routing, AFailingOperationIsLoggedAndTheNextBindingStillRuns) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -12,7 +12,7 @@
 #include "platform/input/register_input_components.h"
 #include "platform/ui/ui.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 struct Probe : Component {
   std::vector<std::string>* calls = nullptr;
@@ -88,4 +88,4 @@ class UiTest : public ::testing::Test {
   Probe* probe = nullptr;
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -4,7 +4,7 @@
 
 #include "vehicle_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Driving = VehicleFixture;
@@ -236,4 +236,4 @@ TEST_F(Driving, AFastVehicleCannotSkipAThinCheckpoint) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -2,7 +2,7 @@
 #include "platform/vehicle/vehicle_engine_sound.h"
 #include "vehicle_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 struct EngineSound : VehicleFixture {
@@ -50,4 +50,4 @@ TEST_F(EngineSound, SilentWhileOffThenRisesInPitchWithTheRevs) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

@@ -4,7 +4,7 @@
 
 #include "vehicle_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Inputs = VehicleFixture;
@@ -122,4 +122,4 @@ TEST_F(Inputs, BoostNeedsItsPermissionAndEmptiesTheTank) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

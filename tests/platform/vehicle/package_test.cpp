@@ -4,7 +4,7 @@
 
 #include "vehicle_test_support.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 namespace {
 
 using Package = VehicleFixture;
@@ -163,4 +163,4 @@ TEST_F(Package, WheelObjectsFollowTheSuspensionAndSpinWithTheRoad) {
 }
 
 }  // namespace
-}  // namespace offroad::testing
+}  // namespace offroad::test

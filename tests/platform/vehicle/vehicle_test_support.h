@@ -6,7 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/vehicle.h"
 
-namespace offroad::testing {
+namespace offroad::test {
 
 struct VehicleFixture : ::testing::Test {
   Engine engine;
@@ -42,4 +42,4 @@ struct VehicleFixture : ::testing::Test {
   static Vec3 position(const VehicleController& v) { return v.transform().position(); }
 };
 
-}  // namespace offroad::testing
+}  // namespace offroad::test
