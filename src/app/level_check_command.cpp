@@ -93,12 +93,22 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
   const double limit = result.countdown + 20.0;
   int64_t frames = 0;
   CustomCamera* camera = engine.find_object_of_type<CustomCamera>();
+  // Airborne time counts real jumps only: a spell with no wheel on the ground that lasts
+  // kJumpSeconds or more (bumps and kerbs lift a wheel set for a few frames).
+  float spell = 0;
+  auto end_spell = [&] {
+    if (spell >= kJumpSeconds) result.airborne += spell;
+    spell = 0;
+  };
   while (engine.time().time < limit) {
     engine.tick(1.0 / 60.0);
     if (!manager->success) {
       VehicleSceneManager* vehicles = VehicleSceneManager::find(engine);
-      if (VehicleController* car = vehicles ? vehicles->active_player_vehicle() : nullptr)
-        if (car->engine_running && car->grounded_wheel_count() == 0) result.airborne += 1.f / 60.f;
+      VehicleController* car = vehicles ? vehicles->active_player_vehicle() : nullptr;
+      if (car && car->engine_running && car->grounded_wheel_count() == 0)
+        spell += 1.f / 60.f;
+      else
+        end_spell();
     }
     if (options.trace && ++frames % 60 == 0) {
       VehicleSceneManager* vehicles = VehicleSceneManager::find(engine);
@@ -127,6 +137,7 @@ LevelCheckResult check_level(int mode, int level, const LevelCheckOptions& optio
       break;
     }
   }
+  end_spell();
   if (!manager->success && !timer->Timeup) result.note = "neither finished nor timed out";
   result.used = result.countdown - std::max(0.f, timer->timeToCompleteLevel);
   result.checkpoints = objectives->Progress;

@@ -35,13 +35,16 @@ struct LevelCheckResult {
   int checkpoints = 0;     // passed / of
   int checkpoint_count = 0;
   int bonus = 0;           // "GamePlayBonus" at the end
-  float airborne = 0;      // seconds the vehicle spent with no wheel on the ground
+  float airborne = 0;      // seconds spent in jumps: spells with no wheel on the ground of kJumpSeconds or more
   bool completed = false;
   std::string note;        // why not, when not
 };
 
 // The share of the countdown a level should take the autopilot: enough that a player who
 // misses a checkpoint or rolls over has to hurry, not so much that a clean run is a gamble.
+// A spell in the air shorter than this is a bump, not a jump.
+constexpr float kJumpSeconds = 0.3f;
+
 constexpr float kLevelShareLow = 0.40f;
 constexpr float kLevelShareHigh = 0.70f;
 

@@ -6,6 +6,7 @@
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/ObjectiveHandler.h"
+#include "drive/RoutePoint.h"
 #include "drive/TimeController.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr float kRadians = 0.01745329f;
 
 float flat_distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Distance to a way point with height counted double: where the road passes over itself (a
+// bridge over its own run-up) the way point of the level being driven is the near one.
+float route_distance(const Vec3& a, const Vec3& b) { return std::hypot(flat_distance(a, b), 2.f * (a.y - b.y)); }
+constexpr int kForwardSearch = 12;  // way points ahead searched for the nearest one
 float heading_of(const Vec3& from, const Vec3& to) { return std::atan2(to.x - from.x, to.z - from.z) / kRadians; }
 }  // namespace
 
@@ -80,10 +85,15 @@ void Autopilot::refresh_route() {
   if (group == route_group_.get() && (group == nullptr || !route_.empty())) return;
   route_group_ = group;
   route_.clear();
+  speeds_.clear();
   route_index_ = 0;
   if (!group) return;
   if (GameObject* route = group->find("Route"))
-    for (const auto& point : route->children()) route_.push_back(point->transform().position());
+    for (const auto& point : route->children()) {
+      route_.push_back(point->transform().position());
+      const RoutePoint* hint = point->get_component<RoutePoint>();
+      speeds_.push_back(hint ? hint->speed : 0.f);
+    }
   // The level's jumps: taken straight and not too fast.
   ramps_.clear();
   for (GameObject* ramp : engine().find_objects_with_tag("Ramp"))
@@ -95,9 +105,9 @@ int Autopilot::nearest_route_index(const Vec3& position) {
   int best = route_index_;
   float best_distance = 1e30f;
   const int from = std::max(0, route_index_ - 5);
-  const int to = std::min(static_cast<int>(route_.size()) - 1, route_index_ + 40);
+  const int to = std::min(static_cast<int>(route_.size()) - 1, route_index_ + kForwardSearch);
   for (int i = from; i <= to; ++i) {
-    const float d = flat_distance(route_[i], position);
+    const float d = route_distance(route_[i], position);
     if (d < best_distance) {
       best_distance = d;
       best = i;
@@ -106,7 +116,7 @@ int Autopilot::nearest_route_index(const Vec3& position) {
   // Far from where we were (a respawn): search the whole route.
   if (best_distance > 40.f) {
     for (int i = 0; i < static_cast<int>(route_.size()); ++i) {
-      const float d = flat_distance(route_[i], position);
+      const float d = route_distance(route_[i], position);
       if (d < best_distance) {
         best_distance = d;
         best = i;
@@ -117,11 +127,29 @@ int Autopilot::nearest_route_index(const Vec3& position) {
   return best;
 }
 
+float Autopilot::HintedSpeed(float wanted, const std::vector<Vec3>& route, const std::vector<float>& speeds,
+                             const Vec3& position, int here) {
+  const int size = static_cast<int>(std::min(route.size(), speeds.size()));
+  if (here < 0 || here >= size) return wanted;
+  int current = here;
+  // the nearest way point may lie just ahead: the stretch driven starts at the one behind
+  if (current > 0 && current < size - 1) {
+    const Vec3 along = route[current + 1] - route[current - 1];
+    const Vec3 to_car = position - route[current];
+    if (along.x * to_car.x + along.z * to_car.z < 0) --current;
+  }
+  if (speeds[current] > 0) wanted = speeds[current];
+  // Slower stretches ahead: brake in time for them.
+  for (int j = current + 1; j < std::min(size, current + 8); ++j)
+    if (speeds[j] > 0) wanted = std::min(wanted, std::sqrt(speeds[j] * speeds[j] + 2.f * kHintBraking * flat_distance(route[j], position)));
+  return wanted;
+}
+
 int Autopilot::target_route_index(const Vec3& target) const {
   int best = -1;
   float best_distance = 1e30f;
   for (int i = 0; i < static_cast<int>(route_.size()); ++i) {
-    const float d = flat_distance(route_[i], target);
+    const float d = route_distance(route_[i], target);
     if (d < best_distance) {
       best_distance = d;
       best = i;
@@ -204,6 +232,7 @@ void Autopilot::update() {
   if (flat_distance(goal, position) < 15.f) wanted = std::min(wanted, std::max(corner, 10.f));
   for (int ramp : ramps_)
     if (here >= 0 && ramp >= here - 1 && ramp <= here + 5) wanted = std::min(wanted, RampSpeed);
+  wanted = HintedSpeed(wanted, route_, speeds_, position, here);
   // In the air the wheels do nothing: keep them straight for the landing.
   if (vehicle->grounded_wheel_count() == 0) {
     in.steer = 0;

@@ -32,6 +32,12 @@ class Autopilot : public Component {
   static float PursuitSteer(const Vec3& local_target, float wheelbase, float max_steer_degrees);
   // Speed for a bend that turns `turn_degrees` over `distance` metres.
   static float BendSpeed(float turn_degrees, float distance, float lateral_grip, float slowest, float fastest);
+  // The speed to aim for at `position` (nearest way point `here`) once the route's speed hints
+  // apply: a hinted stretch asks for its own speed (a jump is taken at its pace, faster or
+  // slower than planned), and a slower hinted stretch ahead is braked for in time.
+  static float HintedSpeed(float wanted, const std::vector<Vec3>& route, const std::vector<float>& speeds, const Vec3& position,
+                           int here);
+  static constexpr float kHintBraking = 3.5f;  // m/s² the plan brakes with for a slower stretch ahead
 
  private:
   struct Inputs {
@@ -46,6 +52,7 @@ class Autopilot : public Component {
 
   Handle<GameObject> route_group_;
   std::vector<Vec3> route_;
+  std::vector<float> speeds_;  // per way point: the speed its stretch asks for (0 = none)
   std::vector<int> ramps_;  // route indices of the level's jumps
   int route_index_ = 0;
   Handle<VehicleController> driven_;

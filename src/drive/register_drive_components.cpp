@@ -12,6 +12,7 @@
 #include "drive/NOSButton.h"
 #include "drive/ObjectiveHandler.h"
 #include "drive/PlayerController.h"
+#include "drive/RoutePoint.h"
 #include "drive/SteerButtons.h"
 #include "drive/TimeController.h"
 #include "drive/controllerSwitch.h"
@@ -156,6 +157,7 @@ void register_drive_components(TypeRegistry& registry) {
       .field("ReverseSeconds", &A::ReverseSeconds)
       .field("RampSpeed", &A::RampSpeed)
       .operation("SetEnabled", &A::SetEnabled);
+  registry.add<RoutePoint>("RoutePoint").field("speed", &RoutePoint::speed);
 
   register_level_flow_components(registry);
   register_environment_components(registry);

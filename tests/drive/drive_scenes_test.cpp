@@ -150,5 +150,24 @@ TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
   EXPECT_FLOAT_EQ(Autopilot::BendSpeed(170, 10, 4.5f, 7, 17), 7);
 }
 
+// Route speed hints: a hinted stretch sets the pace (above or below the plan), a slower
+// stretch ahead is braked for in time, and a route without hints leaves the plan alone.
+TEST(AutopilotSteering, RouteSpeedHints) {
+  const std::vector<Vec3> route{{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}};
+  const std::vector<float> none(route.size(), 0.f);
+  EXPECT_FLOAT_EQ(Autopilot::HintedSpeed(17, route, none, {0, 0, 11}, 1), 17);
+
+  const std::vector<float> jump{0, 15, 15, 0, 0};  // the run-up and jump from way point 1 to 3
+  EXPECT_FLOAT_EQ(Autopilot::HintedSpeed(11, route, jump, {0, 0, 12}, 1), 15);  // faster than the plan
+  // Just short of way point 1 the stretch driven is still 0-1: brake toward 15 by distance.
+  EXPECT_NEAR(Autopilot::HintedSpeed(17, route, jump, {0, 0, 9}, 1), std::sqrt(225.f + 2.f * Autopilot::kHintBraking * 1.f), 1e-3);
+  const std::vector<float> plank{0, 0, 0, 7, 7};
+  const float ahead = Autopilot::HintedSpeed(17, route, plank, {0, 0, 10}, 1);
+  EXPECT_NEAR(ahead, std::sqrt(49.f + 2.f * Autopilot::kHintBraking * 20.f), 1e-3);
+  EXPECT_LT(Autopilot::HintedSpeed(17, route, plank, {0, 0, 25}, 2), ahead);
+  EXPECT_FLOAT_EQ(Autopilot::HintedSpeed(17, route, plank, {0, 0, 31}, 3), 7);
+  EXPECT_FLOAT_EQ(Autopilot::HintedSpeed(17, route, plank, {0, 0, 31}, 99), 17);  // no way point: no hint
+}
+
 }  // namespace
 }  // namespace offroad::test

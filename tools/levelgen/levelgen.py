@@ -18,6 +18,8 @@ import types
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import stunt_pieces  # noqa: E402  (the stunt courses' ramps, jumps and set pieces)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -662,6 +664,7 @@ class SceneBuild:
             if "Ramp" in p.get("template", "") and at.startswith("route "):
                 d = float(at.split()[1]) + p.get("position", [0, 0, 0])[2]
                 zones.append((d - 15.0, d + 45.0))
+        zones += stunt_pieces.level_zones(self.levels[level], self.hazards.get("levels", {}).get(str(level), []))
         return zones
 
     def ground_of(self, level):
@@ -724,8 +727,8 @@ class SceneBuild:
                 raise SystemExit("%s level %d: %d bonuses for %d checkpoints" % (self.name, i, len(bonus), count))
             opoints, rpoints, cps, objectives = [], [], [], []
             for k in range(count):
-                s = total * (k + 1) / count
-                x, z, hd = point_at(points, lengths, s - (2.0 if k == count - 1 else 0.0))
+                s = self.checkpoint_distance(i, k, total)
+                x, z, hd = point_at(points, lengths, s)
                 y = self.height(i, x, z)
                 opoints.append(obj("Point%d" % k, position=[x, y, z], rotation=[0, hd, 0]))
                 rpoints.append(obj("Reset%d" % k, position=[x, y + 0.2, z], rotation=[0, hd, 0]))
@@ -745,16 +748,7 @@ class SceneBuild:
             reset_points.append(obj("Level%d" % i, children=rpoints))
             all_objectives.append({"Name": level["name"], "All": objectives})
 
-            route_children = []
-            s = 0.0
-            k = 0
-            while s < total:
-                x, z, hd = point_at(points, lengths, s)
-                route_children.append(obj("P%d" % k, position=[x, self.height(i, x, z), z], rotation=[0, hd, 0]))
-                s += 10.0
-                k += 1
-            x, z, hd = point_at(points, lengths, total)
-            route_children.append(obj("P%d" % k, position=[x, self.height(i, x, z), z], rotation=[0, hd, 0]))
+            route_children = self.route_points(i, points, lengths)
 
             group_children = [obj("CheckPoints", children=cps), obj("Route", children=route_children)]
             group_children.append(self.camera_zones(i, points, lengths))
@@ -769,6 +763,37 @@ class SceneBuild:
             self.level_meta.append({"length": length, "slope": slope, "lowest": lowest, "checkpoints": count,
                                     "bonus": sum(bonus[1:])})
         return spawn_points, objective_points, reset_points, groups, all_objectives
+
+    def checkpoint_distance(self, i, k, total):
+        """Route distance of checkpoint k: spread evenly (the last at the end), or where the
+        level's `checkpoint_at` puts it ("route D" / "leg K D" or metres)."""
+        level = self.levels[i]
+        chosen = level.get("checkpoint_at")
+        if chosen is not None:
+            if len(chosen) != level["checkpoints"]:
+                raise SystemExit("%s level %d: %d checkpoint_at entries for %d checkpoints" % (self.name, i, len(chosen), level["checkpoints"]))
+            at = chosen[k]
+            s = float(at) if isinstance(at, (int, float)) else stunt_pieces.distance_of(level, at)
+            return max(0.0, min(total - 2.0, s))
+        count = level["checkpoints"]
+        return total * (k + 1) / count - (2.0 if k == count - 1 else 0.0)
+
+    def route_points(self, i, points, lengths):
+        """Way points every 10 m for the autopilot (denser where a stunt piece weaves the
+        route), at the height of the surface driven there; a way point whose stretch asks for
+        a speed carries it in a RoutePoint."""
+        placements = self.hazards.get("levels", {}).get(str(i), [])
+        course = stunt_pieces.Course(self.levels[i], points, lengths, point_at, lambda x, z: self.height(i, x, z))
+        children = []
+        for k, (s, offset, lift, speed) in enumerate(stunt_pieces.route_points(self.levels[i], placements, course, lengths[-1])):
+            x, z, hd = point_at(points, lengths, s)
+            if offset:
+                x += math.cos(math.radians(hd)) * offset
+                z -= math.sin(math.radians(hd)) * offset
+            y = self.height(i, x, z) + (lift or 0.0)
+            components = [{"type": "RoutePoint", "speed": speed}] if speed is not None else None
+            children.append(obj("P%d" % k, position=[x, y, z], rotation=[0, hd, 0], components=components))
+        return children
 
     def camera_zones(self, i, points, lengths):
         """Stretches where the chase camera rides higher (hairpins, crests): an entry trigger
@@ -814,8 +839,8 @@ class SceneBuild:
             if not 0 <= k < count:
                 raise SystemExit("%s level %d: no checkpoint %d" % (self.name, i, k))
             s = total * (k + 1) / count - (2.0 if k == count - 1 else 0.0)
-        elif anchor.startswith("route "):
-            s = float(anchor.split()[1])
+        elif anchor.startswith("route ") or anchor.startswith("leg "):
+            s = stunt_pieces.distance_of(self.levels[i], anchor)
         else:
             raise SystemExit("%s level %d: unknown anchor '%s'" % (self.name, i, anchor))
         return point_at(points, lengths, s)
@@ -825,6 +850,9 @@ class SceneBuild:
         return [self.placement(i, p, n, points, lengths) for n, p in enumerate(placements)]
 
     def placement(self, i, p, n, points, lengths):
+        if "piece" in p and points:
+            course = stunt_pieces.Course(self.levels[i], points, lengths, point_at, lambda x, z: self.height(i, x, z))
+            return stunt_pieces.build(p, n, course)
         if "template" not in p:
             raise SystemExit("%s level %d placement %d has no template" % (self.name, i, n))
         frame = self.anchor_frame(i, p.get("at"), points, lengths) if points else None
