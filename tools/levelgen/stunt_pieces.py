@@ -376,6 +376,13 @@ def _banked(c, course, s0):
     L, bank, w, lift = c["length"], c["bank"], c["width"], c["lift"]
     ease = min(12.0, L / 3)
     turn = course.turn_sign(s0, s0 + L)
+    # a tilted road is a kerb to anyone crossing it: keep it off the route's other stretches
+    s = s0
+    while s <= s0 + L:
+        x, z, _ = course.point(s)
+        if course.near_route(x, z, 16.0, exclude=(s0 - 40.0, s0 + L + 40.0)):
+            raise SystemExit("%s: banked turn at '%s' lies on another stretch of its route (%.0f m on)" % (course.level["name"], "bend", s - s0))
+        s += 2.0
 
     def weight(s):
         d = s - s0
@@ -418,7 +425,7 @@ class Course:
         return False
 
 
-RUN_IN = {"jump": 35.0, "ramp_to_ramp": 35.0, "plank": 40.0, "bridge": 40.0, "kicker": 10.0}
+RUN_IN = {"jump": 50.0, "ramp_to_ramp": 50.0, "plank": 40.0, "bridge": 40.0, "kicker": 10.0}
 
 
 def _check_straight(course, p, s0, length):
