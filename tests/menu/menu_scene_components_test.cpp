@@ -53,8 +53,7 @@ TEST_F(MenuScene, ADoubleTapOnAMenuButtonCountsOnce) {
   // A button that hides its own page takes taps again when the player comes back to it.
   STEP(play->click("Canvas/Mainmenu/Play"));
   STEP(play->click("Canvas/player_sel/Controls/TopBar/Back"));
-  STEP(play->wait_for_active("Canvas/Mainmenu", 2));
-  STEP(play->wait(0.4));
+  STEP(play->wait_for_active("Canvas/Mainmenu", 4));
   STEP(play->click("Canvas/Mainmenu/Play"));
   EXPECT_TRUE(active("Canvas/player_sel"));
 }

@@ -393,7 +393,8 @@ def menu_sounds():
     # first of the three menu songs and moves on with the NEXT SONG button, so the manager
     # itself picks no menu song (no MainMenuBGs); the music volume still works on the channel.
     return obj("SoundsManager", components=[
-        {"type": "SoundsManager", "SourceAudio_sounds": "./Sounds", "SourceAudio_music": "./Music", "ButtonClip": "button_click",
+        {"type": "SoundsManager", "SourceAudio_sounds": "SoundsManager/Sounds", "SourceAudio_music": "SoundsManager/Music",
+         "ButtonClip": "button_click",
          "NITRO": "boost", "InGameBGs": ["drive_music", "drive_music_2", "drive_music_3"], "MainMenuBGs": []},
     ], children=[
         obj("Sounds", components=[{"type": "AudioSource", "play_on_awake": False, "loop": False}]),
