@@ -1,6 +1,7 @@
 // The small helpers the main menu scene carries, met as a player meets them: a double tap on
 // a menu button counts once, the NEXT SONG button cycles the three menu songs on the music
-// channel the volume slider works on, and the showroom's turntable turns the shown vehicle.
+// channel the volume slider works on, the showroom's turntable turns the shown vehicle and
+// the waiting overlay's spinner turns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,6 +69,17 @@ TEST_F(MenuScene, TheShowroomTurntableTurnsTheShownVehicle) {
   STEP(play->wait(1));
   const float turned = std::remainder(car->transform().euler_angles().y - before, 360.f);
   EXPECT_NEAR(std::fabs(turned), 12.f, 1.5f);
+}
+
+TEST_F(MenuScene, TheWaitingOverlaysSpinnerTurns) {
+  open_menu();
+  STEP(play->click("Canvas/Mainmenu/Play"));
+  STEP(play->click("Canvas/player_sel/Controls/TopBar/Back"));  // the showroom's way back waits under the overlay
+  ASSERT_TRUE(active("Canvas/Quality_loading"));
+  Transform& spinner = at("Canvas/Quality_loading/Spinner")->transform();
+  const float before = spinner.local_euler_angles().z;
+  STEP(play->wait(0.25));
+  EXPECT_NEAR(std::remainder(spinner.local_euler_angles().z - before, 360.f), -60.f, 3.f);
 }
 
 }  // namespace
