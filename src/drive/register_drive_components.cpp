@@ -156,7 +156,8 @@ void register_drive_components(TypeRegistry& registry) {
       .field("StuckSpeed", &A::StuckSpeed)
       .field("ReverseSeconds", &A::ReverseSeconds)
       .field("RampSpeed", &A::RampSpeed)
-      .operation("SetEnabled", &A::SetEnabled);
+      .operation("SetEnabled", &A::SetEnabled)
+      .operation_fn<GameObject*>("DriveTo", [](A& a, GameObject* target) { a.DriveTo(target); });
   registry.add<RoutePoint>("RoutePoint").field("speed", &RoutePoint::speed);
 
   register_level_flow_components(registry);
