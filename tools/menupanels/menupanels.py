@@ -20,7 +20,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 
 # Levels on the level page: the stunt mode's 21 (0-20) fill three slides of eight buttons.
 LEVEL_COUNT = 21
@@ -491,23 +494,7 @@ def generate():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, content in generate().items():
-        full = os.path.join(ROOT, path)
-        current = open(full, "rb").read() if os.path.exists(full) else None
-        if current == content:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            with open(full, "wb") as f:
-                f.write(content)
-            print("wrote", path)
-    if stale:
-        print("not current (run python3 tools/menupanels/menupanels.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(generate(), "--check" in argv, "python3 tools/menupanels/menupanels.py")
 
 
 if __name__ == "__main__":
