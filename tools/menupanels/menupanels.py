@@ -108,6 +108,12 @@ def button(name, anchor, size, position, clicks, label=None, color=ACCENT, sprit
     return obj(name, components, kids or None, active=active)
 
 
+def debounced(b):
+    # Buying, watching a video and choosing take one tap: a second within 0.35 s is ignored.
+    b["components"].insert(-1, {"type": "ButtonClicks"})
+    return b
+
+
 def label(name, anchor, size, position, value, font_size=40, color=TEXT, alignment="MiddleCenter", bold=False):
     return obj(name, [rect(anchor, size, position), text(value, font_size, color, alignment, bold)])
 
@@ -253,7 +259,7 @@ def showroom(catalogue):
         obj("Specs", [rect((0, 0.5), (520, 440), (300, 110)), image("rounded_rect", PANEL),
                       {"type": "PlayerCarsSpecUI", "List": ["%s/Spec%d" % (specs_path, i) for i in range(count)]}],
             [spec_panel(i, car) for i, car in enumerate(cars)]),
-        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [
+        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [debounced(b) for b in [
             button("Buy", (0.5, 1), (500, 110), (0, -60), [call("MainMenuHandler.ButtonClip"),
                                                            call("MainMenuHandler.BuyCar")],
                    label="BUY FOR 25000", color="#2e9e4f", icon="coin", label_size=44),
@@ -264,7 +270,7 @@ def showroom(catalogue):
                 call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SendCarEvent"),
                 call("MainMenuHandler.player_btn")], label="SELECT", color=ACCENT, icon="check", label_size=52,
                 active=False),
-        ]),
+        ]]),
         obj("PickRow", [rect((0.5, 0), (row_width + 40, 120), (0, 80)), image("rounded_rect", PANEL)], picks),
         label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG TO LOOK AROUND", 26, MUTED),
     ])
