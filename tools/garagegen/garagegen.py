@@ -405,7 +405,8 @@ def garage_scene(vehicles):
                [icon("camera", (0, 0), 64)]),
         button("Zoom", (0, 1), (230, -170), (120, 90), "#2a323c", [call("zoom2ButtonClicked")],
                [icon("circle", (0, 0), 56)], active=False),
-        obj("BannerPlace", [rect((0.5, 0), (0, 200), (728, 90))], active=False),
+        # Switched on by the garage when it opens: the small banner shows at the top.
+        obj("BannerPlace", [rect((0.5, 0), (0, 200), (728, 90)), {"type": "Small_Banner"}], active=False),
         obj("Dialogs", [rect(None, (0, 0), (0, 0), stretch=True)], [
             dialog("NotEnoughCoins", "NOT ENOUGH COINS", [
                 button("Ok", (0.5, 0), (0, 90), (300, 100), "#2fb24c",

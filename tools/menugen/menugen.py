@@ -84,6 +84,10 @@ def label(value, size=44, color="#ffffff", bold=True, name="Label"):
     return obj(name, components=[full_rect(), text(value, size, color, bold=bold)])
 
 
+# A double tap on a menu button counts once: the button takes no taps for 0.35 s after one.
+DEBOUNCE = {"type": "ButtonClicks"}
+
+
 def button(name, caption, anchor, size, position, clicks, color=GREEN, icon=None, caption_size=44, active=None):
     children = []
     if icon:
@@ -93,7 +97,7 @@ def button(name, caption, anchor, size, position, clicks, color=GREEN, icon=None
                                                   text(caption, caption_size, bold=True)]))
     elif caption:
         children.append(label(caption, caption_size))
-    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color),
+    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
                                                 {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}],
                children=children)
 
@@ -103,7 +107,7 @@ def icon_button(name, sprite, anchor, size, position, clicks, color=BLUE, captio
                                          image(sprite, "#ffffff", raycast=False)])]
     if caption:
         children.append(obj("Caption", components=[rect((0.5, 0), (size[0] + 60, 40), (0, -26)), text(caption, 26, bold=True)]))
-    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color),
+    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
                                  {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}], children=children)
 
 
@@ -228,6 +232,8 @@ def main_menu_panel():
         icon_button("Promotion", "next", (0.5, 0), (130, 130), (225, 120), [call("MainMenuHandler.promotion")],
                     color="#8e44ad", caption="NEW GAME"),
         icon_button("Exit", "close", (0.5, 0), (130, 130), (450, 120), [call("MainMenuHandler.ExitAd")], color=RED, caption="EXIT"),
+        icon_button("Music", "music", (1, 0.5), (130, 130), (-120, -180), [call("MusicHandler.songChange")],
+                    color="#3d4f8a", caption="NEXT SONG"),
         promo_icon(),
     ])
 
@@ -275,13 +281,16 @@ def house_ad_scene():
 
 
 def exit_panel():
-    return dim_panel("ExitPAnel", [card("Card", (900, 480), [
+    # While the quit dialog is up the medium banner shows at the bottom-left, clear of its card.
+    panel = dim_panel("ExitPAnel", [card("Card", (900, 480), [
         obj("Title", components=[rect((0.5, 1), (800, 90), (0, -90)), text("QUIT GAME?", 64, ACCENT, bold=True)]),
         obj("Body", components=[rect((0.5, 0.5), (800, 100), (0, 20)), text("Your progress is saved. Come back soon!", 36, "#e8eef4")]),
         button("Yes", "YES", (0.5, 0), (300, 110), (-180, 100), [call("MainMenuHandler.QuitGame")], color=RED),
         button("No", "NO", (0.5, 0), (300, 110), (180, 100),
                [call("MainMenuHandler.nobtn"), call("GameObject.set_active", "Canvas/ExitPAnel", bool=False)]),
     ])])
+    panel["components"].append({"type": "MediumBannerHandler"})
+    return panel
 
 
 def loading_screen():
@@ -301,7 +310,9 @@ def loading_screen():
 
 def overlay(name, caption):
     return dim_panel(name, [
-        obj("Spinner", components=[rect((0.5, 0.5), (180, 180), (0, 60)), image("ring", ACCENT, raycast=False)]),
+        obj("Spinner", components=[rect((0.5, 0.5), (180, 180), (0, 60)), image("ring", ACCENT, raycast=False),
+                                   {"type": "Rotate", "rotateZSpeed": -240}],
+            children=[obj("Dot", components=[rect((0.5, 1), (40, 40), (0, -12)), image("circle", "#ffffff", raycast=False)])]),
         obj("Label", components=[rect((0.5, 0.5), (900, 80), (0, -100)), text(caption, 48, "#ffffff", bold=True)]),
     ], color="#000000c8")
 
@@ -371,9 +382,25 @@ def main_menu_scene():
                                                # The back key (Escape) opens the exit dialog; pressed again there, it quits.
                                                {"type": "Quit", "exit_flow": [call("MainMenuHandler.ExitAd")],
                                                 "exit_panel": "Canvas/ExitPAnel"}]),
+            menu_sounds(),
             canvas,
         ],
     }
+
+
+def menu_sounds():
+    # The menu's sound manager. Its music channel carries the song cycler, which starts on the
+    # first of the three menu songs and moves on with the NEXT SONG button, so the manager
+    # itself picks no menu song (no MainMenuBGs); the music volume still works on the channel.
+    return obj("SoundsManager", components=[
+        {"type": "SoundsManager", "SourceAudio_sounds": "SoundsManager/Sounds", "SourceAudio_music": "SoundsManager/Music",
+         "ButtonClip": "button_click",
+         "NITRO": "boost", "InGameBGs": ["drive_music", "drive_music_2", "drive_music_3"], "MainMenuBGs": []},
+    ], children=[
+        obj("Sounds", components=[{"type": "AudioSource", "play_on_awake": False, "loop": False}]),
+        obj("Music", components=[{"type": "AudioSource", "play_on_awake": False, "loop": True, "ignore_listener_pause": True},
+                                 {"type": "MusicHandler", "songs": ["menu_music", "menu_music_2", "menu_music_3"]}]),
+    ])
 
 
 # --------------------------------------------------------------------------------------

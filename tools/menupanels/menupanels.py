@@ -176,8 +176,9 @@ def showroom(catalogue):
         obj("TopLight", [light("Spot", "#ffffff", 3.0, range=14, spot_angle=70)], position=(0, 8, 0), rotation=(90, 0, 0)),
         # The vehicles stand on the spot at half size, so that the orbit camera's distances
         # (4.6 m, 3.7 m while the screen is held) frame the largest one whole.
-        obj("Turntable", children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0),
-            scale=(0.5, 0.5, 0.5)),
+        # The turntable turns the shown vehicle slowly round while the player looks.
+        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12}],
+            children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0), scale=(0.5, 0.5, 0.5)),
         obj("CameraTarget", position=(0, 0.55, 0)),
         obj("SpawnEffect", [{
             "type": "ParticleSystem", "play_on_awake": False, "looping": False, "duration": 1.2,
