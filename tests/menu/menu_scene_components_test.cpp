@@ -57,6 +57,14 @@ TEST_F(MenuScene, ADoubleTapOnAMenuButtonCountsOnce) {
   STEP(play->wait_for_active("Canvas/Mainmenu", 4));
   STEP(play->click("Canvas/Mainmenu/Play"));
   EXPECT_TRUE(active("Canvas/player_sel"));
+
+  // The showroom's video button asks once for a double tap.
+  STEP(play->click("Canvas/player_sel/Controls/Next"));
+  STEP(play->frames(1));
+  STEP(play->click("Canvas/player_sel/Controls/Actions/Try"));
+  EXPECT_FALSE(play->click("Canvas/player_sel/Controls/Actions/Try"));
+  STEP(play->wait(0.4));
+  STEP(play->click("Canvas/player_sel/Controls/Actions/Try"));
 }
 
 TEST_F(MenuScene, TheShowroomTurntableTurnsTheShownVehicle) {

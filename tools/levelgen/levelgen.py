@@ -15,10 +15,12 @@ import os
 import struct
 import sys
 import types
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 ASSETS = os.path.join(ROOT, "assets")
 
 CORRIDOR_INNER = 7.0    # metres either side of a route that are flattened to the road
@@ -316,17 +318,7 @@ def write_raw16(path, grid, height_range):
 
 def png_rgba(width, height, pixels):
     """A PNG from rows of (r, g, b, a) bytes."""
-    raw = bytearray()
-    for row in range(height):
-        raw.append(0)
-        raw += pixels[row * width * 4:(row + 1) * width * 4]
-
-    def chunk(kind, body):
-        c = struct.pack(">I", len(body)) + kind + body
-        return c + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    return genlib.png_rgba(width, height, pixels)
 
 
 def splat_map(grid, routes, water_level):
@@ -1063,23 +1055,7 @@ def main():
     files, builds = generate()
     if args.report:
         report(builds)
-    stale = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
-    if stale:
-        print("stale (run tools/levelgen/levelgen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(files, args.check, "tools/levelgen/levelgen.py")
 
 
 if __name__ == "__main__":

@@ -20,9 +20,12 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
 import menuart  # noqa: E402
+
+ROOT = genlib.ROOT
 
 # Colours of the menu.
 PANEL = "#16202bf0"
@@ -509,19 +512,7 @@ def main():
     parser.add_argument("--no-pictures", action="store_true", help="leave the pictures out (they take a while to draw)")
     args = parser.parse_args()
     files = generate(not args.no_pictures)
-    stale = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
+    status = genlib.write_or_check(files, args.check, "tools/menugen/menugen.py")
     if not args.check:
         for name, build in STANDINS.items():
             path = os.path.join(ROOT, "assets", "templates", name + ".json")
@@ -529,10 +520,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(dump(build()))
                 print("wrote stand-in", os.path.relpath(path, ROOT))
-    if stale:
-        print("stale (run tools/menugen/menugen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return status
 
 
 if __name__ == "__main__":

@@ -20,7 +20,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 
 # Levels on the level page: the stunt mode's 21 (0-20) fill three slides of eight buttons.
 LEVEL_COUNT = 21
@@ -103,6 +106,12 @@ def button(name, anchor, size, position, clicks, label=None, color=ACCENT, sprit
                                   text(label, label_size, bold=True)]))
     kids += children or []
     return obj(name, components, kids or None, active=active)
+
+
+def debounced(b):
+    # Buying, watching a video and choosing take one tap: a second within 0.35 s is ignored.
+    b["components"].insert(-1, {"type": "ButtonClicks"})
+    return b
 
 
 def label(name, anchor, size, position, value, font_size=40, color=TEXT, alignment="MiddleCenter", bold=False):
@@ -250,7 +259,7 @@ def showroom(catalogue):
         obj("Specs", [rect((0, 0.5), (520, 440), (300, 110)), image("rounded_rect", PANEL),
                       {"type": "PlayerCarsSpecUI", "List": ["%s/Spec%d" % (specs_path, i) for i in range(count)]}],
             [spec_panel(i, car) for i, car in enumerate(cars)]),
-        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [
+        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [debounced(b) for b in [
             button("Buy", (0.5, 1), (500, 110), (0, -60), [call("MainMenuHandler.ButtonClip"),
                                                            call("MainMenuHandler.BuyCar")],
                    label="BUY FOR 25000", color="#2e9e4f", icon="coin", label_size=44),
@@ -261,7 +270,7 @@ def showroom(catalogue):
                 call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SendCarEvent"),
                 call("MainMenuHandler.player_btn")], label="SELECT", color=ACCENT, icon="check", label_size=52,
                 active=False),
-        ]),
+        ]]),
         obj("PickRow", [rect((0.5, 0), (row_width + 40, 120), (0, 80)), image("rounded_rect", PANEL)], picks),
         label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG TO LOOK AROUND", 26, MUTED),
     ])
@@ -485,23 +494,7 @@ def generate():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, content in generate().items():
-        full = os.path.join(ROOT, path)
-        current = open(full, "rb").read() if os.path.exists(full) else None
-        if current == content:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            with open(full, "wb") as f:
-                f.write(content)
-            print("wrote", path)
-    if stale:
-        print("not current (run python3 tools/menupanels/menupanels.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(generate(), "--check" in argv, "python3 tools/menupanels/menupanels.py")
 
 
 if __name__ == "__main__":
