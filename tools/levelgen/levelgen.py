@@ -958,6 +958,9 @@ class SceneBuild:
                              "FadeImage": "HUD/Fade", "EngineOnButton": "HUD/EngineOnButton"}]},
             {"template": "IntroCamera", "name": "IntroCamera"},
             obj("Autopilot", components=[{"type": "Autopilot"}]),
+            # the level gallery's high view over the course (CourseOverview.Show; off in play)
+            obj("CourseOverview", components=[{"type": "Camera", "enabled": False, "field_of_view": 50, "depth": 5,
+                                               "far_clip_plane": 2500}, {"type": "CourseOverview"}]),
             {"template": "DriveDrag", "name": "DragCanvas"},
             {"template": "DriveControls", "name": "VehicleControlsCanvas"},
             hud_template(self.levels),
