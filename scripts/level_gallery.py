@@ -126,8 +126,8 @@ def main():
             "",
             "Every course of the game, as `offroad levelcheck` drives it with the autopilot: the route's",
             "length, the level's countdown, the autopilot's time and the share of the countdown it used",
-            "(the aim is 40-70 %, rising with the level). Each picture looks down on the whole course from
-high above, with the vehicle on its start.",
+            "(the aim is 40-70 %, rising with the level). Each picture looks down on the whole course",
+            "from high above: the orange band is the route, green its start, white its finish.",
             "Regenerate the page and its pictures with `python3 scripts/level_gallery.py` after changing a",
             "course (tools/levelgen).",
             "",
