@@ -215,30 +215,15 @@ void AdmobAdsManager::HideBanner(BannerFormat& f) {
 
 void AdmobAdsManager::OnBannerLoaded(BannerFormat& f, Tier t) {
   if (f.current() != t) return;
-  *f.status = AdLoadingStatus::Loaded;
-  *f.backoff = Backoff{};
-  Logging::Log(f.line(BannerFormat::Loaded, t));
-  AdmobGA_Helper::GA_Log(f.loaded[ad_tiers::index(t)]);
-  if (FallbackEvent* e = f.below(t)) e->Unregister();
+  ad_waterfall::tier_loaded(f, t);
   *f.loaded_flag = true;
 }
 
 void AdmobAdsManager::OnBannerFailed(BannerFormat& f, Tier t, const AdError& error) {
   if (f.current() != t) return;
-  *f.status = f.kind == BannerKind::Medium ? AdLoadingStatus::NotLoaded : AdLoadingStatus::NoInventory;
-  Logging::Log(f.line(BannerFormat::NoInventory, t) + " :: " + error.to_string());
-  AdmobGA_Helper::GA_Log(f.failed[ad_tiers::index(t)]);
   if (f.kind == BannerKind::Small || f.kind == BannerKind::Medium) *f.loaded_flag = false;
-  if (t == Tier::High) {
-    f.set_current(Tier::Medium);
-    if (f.medium_event->HasRegistrations()) f.medium_event->Raise();
-  } else if (t == Tier::Medium) {
-    f.set_current(Tier::Low);
-    if (f.low_event->HasRegistrations()) f.low_event->Raise();
-  } else {
-    f.set_current(Tier::High);  // every banner format starts again at High
-    waterfall_emptied(*f.backoff);
-  }
+  const AdLoadingStatus status = f.kind == BannerKind::Medium ? AdLoadingStatus::NotLoaded : AdLoadingStatus::NoInventory;
+  if (ad_waterfall::tier_failed(f, t, error, status)) waterfall_emptied(*f.backoff);
 }
 
 void AdmobAdsManager::OnBannerOpening(BannerFormat& f, Tier t) {

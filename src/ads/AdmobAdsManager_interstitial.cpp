@@ -134,28 +134,12 @@ void AdmobAdsManager::ShowInterstitialFormat(InterstitialFormat& f, bool check_i
 
 void AdmobAdsManager::OnInterstitialFormatLoaded(InterstitialFormat& f, Tier t) {
   if (f.current() != t) return;
-  *f.status = AdLoadingStatus::Loaded;
-  *f.backoff = Backoff{};
-  Logging::Log(f.line(InterstitialFormat::Loaded, t));
-  AdmobGA_Helper::GA_Log(f.loaded[ad_tiers::index(t)]);
-  if (FallbackEvent* e = f.below(t)) e->Unregister();
+  ad_waterfall::tier_loaded(f, t);
 }
 
 void AdmobAdsManager::OnInterstitialFormatFailed(InterstitialFormat& f, Tier t, const AdError& error) {
   if (f.current() != t) return;
-  *f.status = AdLoadingStatus::NoInventory;
-  Logging::Log(f.line(InterstitialFormat::NoInventory, t) + " :: " + error.to_string());
-  AdmobGA_Helper::GA_Log(f.failed[ad_tiers::index(t)]);
-  if (t == Tier::High) {
-    f.set_current(Tier::Medium);
-    if (f.medium_event->HasRegistrations()) f.medium_event->Raise();
-  } else if (t == Tier::Medium) {
-    f.set_current(Tier::Low);
-    if (f.low_event->HasRegistrations()) f.low_event->Raise();
-  } else {
-    f.set_current(Tier::High);
-    waterfall_emptied(*f.backoff);
-  }
+  if (ad_waterfall::tier_failed(f, t, error, AdLoadingStatus::NoInventory)) waterfall_emptied(*f.backoff);
 }
 
 void AdmobAdsManager::OnInterstitialFormatOpening(InterstitialFormat& f, Tier t) {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdmobGA_Helper.h"
 #include "ads/ad_tiers.h"
 #include "platform/ads_sdk/ad_types.h"
 
@@ -106,5 +107,44 @@ struct AdmobAdsManager::BannerFormat {
     return ad_tiers::line(key, words[step], t);
   }
 };
+
+// The steps every waterfall format takes when a tier answers (banners and interstitials
+// alike): what they log, which telemetry event they send and where the waterfall goes next.
+namespace ad_waterfall {
+
+// A tier filled: the format is loaded, its back-off starts over and the tier below stops
+// waiting for its turn.
+template <class Format>
+void tier_loaded(Format& f, AdmobAdsManager::Tier t) {
+  *f.status = AdLoadingStatus::Loaded;
+  *f.backoff = AdWaterfallBackoff{};
+  Logging::Log(f.line(Format::Loaded, t));
+  AdmobGA_Helper::GA_Log(f.loaded[ad_tiers::index(t)]);
+  if (FallbackEvent* e = f.below(t)) e->Unregister();
+}
+
+// A tier had no ad: logs it with the network's error, then asks the next tier down (High,
+// Medium, Low), or after Low starts again at High. True when the whole waterfall came up
+// empty (the caller backs off).
+template <class Format>
+bool tier_failed(Format& f, AdmobAdsManager::Tier t, const AdError& error, AdLoadingStatus status) {
+  using Tier = AdmobAdsManager::Tier;
+  *f.status = status;
+  Logging::Log(f.line(Format::NoInventory, t) + " :: " + error.to_string());
+  AdmobGA_Helper::GA_Log(f.failed[ad_tiers::index(t)]);
+  if (t == Tier::High) {
+    f.set_current(Tier::Medium);
+    if (f.medium_event->HasRegistrations()) f.medium_event->Raise();
+  } else if (t == Tier::Medium) {
+    f.set_current(Tier::Low);
+    if (f.low_event->HasRegistrations()) f.low_event->Raise();
+  } else {
+    f.set_current(Tier::High);  // every format starts again at High
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ad_waterfall
 
 }  // namespace offroad

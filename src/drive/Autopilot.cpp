@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/ObjectiveHandler.h"
@@ -44,6 +46,25 @@ void Autopilot::SetEnabled(bool on) {
   reverse_count_ = 0;
   if (!on) release();
   log(on ? "GG >> autopilot on" : "GG >> autopilot off");
+}
+
+void Autopilot::DriveTo(GameObject* target) {
+  detour_ = target;
+  stuck_time_ = reverse_time_ = 0;
+  if (target) log(fmt::format("GG >> autopilot heads for {}", target->name()));
+}
+
+void Autopilot::drive_to_detour(VehicleController& vehicle, const Vec3& goal) {
+  const Transform& car = vehicle.transform();
+  const Vec3 local = car.inverse_transform_point(goal);
+  Inputs in;
+  in.steer = PursuitSteer(local, vehicle.wheelbase(), vehicle.max_steer_angle());
+  // Off the road and across country: slow enough to turn in, never stopping short.
+  const float wanted = std::fabs(std::atan2(local.x, local.z)) / kRadians > 35.f ? CornerSpeed : 10.f;
+  const float speed = vehicle.forward_speed();
+  if (speed < wanted) in.throttle = std::clamp(0.4f + (wanted - speed) * 0.2f, 0.f, 1.f);
+  else if (speed > wanted + 2.f) in.brake = 0.5f;
+  drive(vehicle, in);
 }
 
 void Autopilot::release() {
@@ -149,6 +170,11 @@ void Autopilot::update() {
     in.brake = speed > 0.5f ? 1.f : 0.f;
     in.handbrake = 1;
     drive(*vehicle, in);
+    return;
+  }
+
+  if (GameObject* detour = detour_.get()) {
+    drive_to_detour(*vehicle, detour->transform().position());
     return;
   }
 

@@ -26,6 +26,9 @@ class Autopilot : public Component {
   void update() override;
 
   void SetEnabled(bool on);
+  // Leaves the route and heads straight for `target` (a fail zone, a pool of water: what a
+  // player who leaves the road meets); null goes back to the route.
+  void DriveTo(GameObject* target);
 
   // Steering (-1..1) toward a point in the vehicle's local frame (x right, z forward), by
   // pure pursuit with the vehicle's wheelbase and maximum steering angle in degrees.
@@ -44,6 +47,10 @@ class Autopilot : public Component {
   int nearest_route_index(const Vec3& position);
   int target_route_index(const Vec3& target) const;
 
+  // Steering and speed straight at the detour target, instead of along the route.
+  void drive_to_detour(VehicleController& vehicle, const Vec3& goal);
+
+  Handle<GameObject> detour_;
   Handle<GameObject> route_group_;
   std::vector<Vec3> route_;
   std::vector<int> ramps_;  // route indices of the level's jumps

@@ -155,7 +155,8 @@ void register_drive_components(TypeRegistry& registry) {
       .field("StuckSpeed", &A::StuckSpeed)
       .field("ReverseSeconds", &A::ReverseSeconds)
       .field("RampSpeed", &A::RampSpeed)
-      .operation("SetEnabled", &A::SetEnabled);
+      .operation("SetEnabled", &A::SetEnabled)
+      .operation_fn<GameObject*>("DriveTo", [](A& a, GameObject* target) { a.DriveTo(target); });
 
   register_level_flow_components(registry);
   register_environment_components(registry);

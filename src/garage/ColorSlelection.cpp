@@ -1,12 +1,14 @@
 #include "garage/ColorSlelection.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/core.h"
+#include "platform/core/json_limits.h"
 
 namespace offroad {
 
@@ -23,7 +25,16 @@ bool ColorSlelection::read(const std::filesystem::path& file, ColorSlelection& o
     why = "cannot open " + file.string();
     return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json doc;
+  try {
+    doc = parse_json_checked(text);
+  } catch (const JsonTooDeep& e) {
+    why = file.string() + ": " + e.what();
+    return false;
+  } catch (const nlohmann::json::parse_error&) {
+    doc = nlohmann::json(nlohmann::json::value_t::discarded);
+  }
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("ColorList") || !doc["ColorList"].is_array()) {
     why = file.string() + ": expected an object with a \"ColorList\" array";
     return false;

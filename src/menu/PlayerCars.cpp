@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_limits.h"
 #include "platform/core/log.h"
 #include "progress/progress.h"
 
@@ -44,7 +46,8 @@ bool PlayerCars::Read(const std::string& path, PlayerCars& out, std::string& err
   }
   PlayerCars catalogue;
   try {
-    nlohmann::json document = nlohmann::json::parse(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json document = parse_json_checked(text);
     if (!document.is_object()) throw std::runtime_error("the file is not a JSON object");
     catalogue.bombedVehicleForBombMode = text_or(document, "bombedVehicleForBombMode");
     auto list = document.find("cars");

@@ -39,19 +39,9 @@ Sequence FullScreen_IntersController::LoadSave_Icon_Routine() {
   const std::optional<std::filesystem::path> file =
       promo::cache_file(engine().app().persistent_data_path, temp_addpackage, PromoAdIds::fullinters_linkKey);
   if (!file) co_return;
-  std::error_code ec;
-  std::string why;
-  std::shared_ptr<Texture> picture;
-  if (std::filesystem::exists(*file, ec)) {
-    picture = promo::read_picture(*file, &why);
-    if (!picture) {
-      log_warning(fmt::format("Cached promotion picture {} dropped: {}", file->string(), why));
-      std::filesystem::remove(*file, ec);
-    }
-  }
+  std::shared_ptr<Texture> picture = promo::take_cached_picture(*file);
   if (!picture) {
-    std::shared_ptr<WebRequest> request =
-        web_client_of(engine()).get(Get_link(entry).value_or(""), promo::picture_request_options(engine()));
+    std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
     auto arrived = wait_until([request] { return request->is_done(); });
     co_await arrived;
     if (request->is_error()) {
@@ -59,9 +49,8 @@ Sequence FullScreen_IntersController::LoadSave_Icon_Routine() {
       game_object().set_active(false);
       co_return;
     }
-    picture = promo::decode_picture(request->bytes(), &why);
+    picture = promo::keep_fetched_picture(request->bytes(), entry, *file).picture;
     if (!picture) {
-      log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
       std::erase(PromoAdIds::FullInst_list, entry);
       if (PromoAdIds::FullInst_list.empty()) {
         unload();
@@ -70,7 +59,6 @@ Sequence FullScreen_IntersController::LoadSave_Icon_Routine() {
       }
       co_return;
     }
-    if (!promo::write_file_whole(*file, request->bytes(), &why)) log_warning("Promotion picture not kept: " + why);
   }
   tex = std::move(picture);
   if (auto* image = get_component<RawImage>()) {

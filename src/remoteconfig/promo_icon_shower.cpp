@@ -64,19 +64,11 @@ Sequence PromoIconShower::LoadSave_Icon_Routine() {
   const std::optional<std::filesystem::path> file =
       promo::cache_file(engine().app().persistent_data_path, temp_addpackage, PromoAdIds::icon_linkKey);
   if (!file) co_return;  // never a name outside the data folder
-  std::error_code ec;
-  std::string why;
-  if (std::filesystem::exists(*file, ec)) {
-    if (auto picture = promo::read_picture(*file, &why)) {
-      show_picture(std::move(picture));
-      co_return;
-    }
-    // A damaged cache file is not kept: it is fetched anew below.
-    log_warning(fmt::format("Cached promotion picture {} dropped: {}", file->string(), why));
-    std::filesystem::remove(*file, ec);
+  if (auto picture = promo::take_cached_picture(*file)) {
+    show_picture(std::move(picture));
+    co_return;
   }
-  std::shared_ptr<WebRequest> request =
-      web_client_of(engine()).get(Get_link(entry).value_or(""), promo::picture_request_options(engine()));
+  std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
   auto arrived = wait_until([request] { return request->is_done(); });
   co_await arrived;
   if (request->is_error()) {
@@ -84,10 +76,9 @@ Sequence PromoIconShower::LoadSave_Icon_Routine() {
     game_object().set_active(false);
     co_return;
   }
-  auto picture = promo::decode_picture(request->bytes(), &why);
+  auto picture = promo::keep_fetched_picture(request->bytes(), entry, *file).picture;
   if (!picture) {
     // Not shown and not kept; the entry leaves the list and the icon moves on.
-    log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
     std::erase(PromoAdIds::Iconlist, entry);
     if (PromoAdIds::Iconlist.empty()) {
       game_object().set_active(false);
@@ -97,7 +88,6 @@ Sequence PromoIconShower::LoadSave_Icon_Routine() {
     co_return;
   }
   show_picture(std::move(picture));
-  if (!promo::write_file_whole(*file, request->bytes(), &why)) log_warning("Promotion picture not kept: " + why);
 }
 
 Sequence PromoIconShower::ChildObj_LoadSave_Icon_Routine() {
@@ -110,8 +100,7 @@ Sequence PromoIconShower::ChildObj_LoadSave_Icon_Routine() {
     is_childimage = true;
     co_return;
   }
-  std::shared_ptr<WebRequest> request =
-      web_client_of(engine()).get(Get_link(entry).value_or(""), promo::picture_request_options(engine()));
+  std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
   auto arrived = wait_until([request] { return request->is_done(); });
   co_await arrived;
   if (request->is_error()) {
@@ -119,16 +108,12 @@ Sequence PromoIconShower::ChildObj_LoadSave_Icon_Routine() {
     if (adiconchild) adiconchild->set_active(false);
     co_return;
   }
-  std::string why;
-  if (!promo::decode_picture(request->bytes(), &why)) {
-    log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
+  const promo::FetchedPicture fetched = promo::keep_fetched_picture(request->bytes(), entry, *file);
+  if (!fetched.picture) {
     std::erase(PromoAdIds::Iconlist, entry);
     co_return;
   }
-  if (promo::write_file_whole(*file, request->bytes(), &why))
-    is_childimage = true;
-  else
-    log_warning("Promotion picture not kept: " + why);
+  if (fetched.kept) is_childimage = true;
 }
 
 Sequence PromoIconShower::CallManageRoutine() {

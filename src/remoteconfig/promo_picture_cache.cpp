@@ -9,8 +9,10 @@
 #include <stb/stb_image.h>
 
 #include "platform/core/core.h"
+#include "platform/net/web_client.h"
 #include "platform/net/web_request.h"
 #include "platform/render/texture.h"
+#include "remoteconfig/promo_entry.h"
 
 namespace offroad::promo {
 
@@ -108,6 +110,34 @@ WebRequestOptions picture_request_options(const Engine& engine) {
   if (timeout > 0) options.timeout = std::chrono::milliseconds(static_cast<long long>(timeout * 1000));
   options.connect_timeout = std::min(options.timeout, options.connect_timeout);
   return options;
+}
+
+std::shared_ptr<Texture> take_cached_picture(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  std::string why;
+  if (auto picture = read_picture(file, &why)) return picture;
+  log_warning(fmt::format("Cached promotion picture {} dropped: {}", file.string(), why));
+  std::filesystem::remove(file, ec);
+  return nullptr;
+}
+
+std::shared_ptr<WebRequest> request_picture(Engine& engine, std::string_view entry) {
+  return web_client_of(engine).get(Get_link(entry).value_or(""), picture_request_options(engine));
+}
+
+FetchedPicture keep_fetched_picture(std::span<const std::uint8_t> bytes, std::string_view entry,
+                                    const std::filesystem::path& file) {
+  std::string why;
+  FetchedPicture fetched;
+  fetched.picture = decode_picture(bytes, &why);
+  if (!fetched.picture) {
+    log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
+    return fetched;
+  }
+  fetched.kept = write_file_whole(file, bytes, &why);
+  if (!fetched.kept) log_warning("Promotion picture not kept: " + why);
+  return fetched;
 }
 
 }  // namespace offroad::promo

@@ -16,6 +16,7 @@ namespace offroad {
 
 class Engine;
 class Texture;
+class WebRequest;
 struct WebRequestOptions;
 
 namespace promo {
@@ -47,6 +48,25 @@ std::optional<std::string> store_link(const Engine& engine, std::string_view id)
 // unless asked), a size cap and a time limit
 // ("promotion.max_picture_bytes", "promotion.request_timeout_seconds").
 WebRequestOptions picture_request_options(const Engine& engine);
+
+// --- The steps every promotion that shows a picture takes -------------------------------
+
+// The picture kept in `file`, or null when there is none. A damaged file is deleted (with
+// a warning) so that the picture is fetched anew.
+std::shared_ptr<Texture> take_cached_picture(const std::filesystem::path& file);
+
+// Starts fetching the picture a promotion entry links to.
+std::shared_ptr<WebRequest> request_picture(Engine& engine, std::string_view entry);
+
+// What a finished picture request brought. No picture (with a warning) when the answer is
+// not a usable picture: the caller drops the entry. A picture that decodes is written to
+// `file`; `kept` says whether that worked (a failed write only warns).
+struct FetchedPicture {
+  std::shared_ptr<Texture> picture;
+  bool kept = false;
+};
+FetchedPicture keep_fetched_picture(std::span<const std::uint8_t> bytes, std::string_view entry,
+                                    const std::filesystem::path& file);
 
 }  // namespace promo
 }  // namespace offroad

@@ -13,9 +13,12 @@
 #include "drive/Autopilot.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/ObjectiveHandler.h"
+#include "drive/RewardPlayer.h"
+#include "drive/Wateparticle.h"
 #include "drive/TimeController.h"
 #include "drive/drive_scene_fixture.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace offroad::test {
@@ -78,7 +81,18 @@ TEST_P(GeneratedScenes, HoldTheirNamedObjects) {
     auto* vehicle = t->get_component<VehicleController>();
     ASSERT_NE(vehicle, nullptr);
     powers.insert(vehicle->motor.max_power * 1000 + vehicle->handling.max_speed);
+    // The bow wave in water: one effect object of the vehicle's own, a visible spray.
+    auto* splash = t->get_component<Wateparticle>();
+    ASSERT_NE(splash, nullptr) << t->name();
+    GameObject* effect = splash->WaterEffect.get();
+    ASSERT_NE(effect, nullptr) << t->name();
+    EXPECT_TRUE(effect->is_child_of(*t));
+    EXPECT_FALSE(effect->active_self());
+    EXPECT_NE(effect->get_component<ParticleSystem>(), nullptr);
   }
+  // The scene's reward object.
+  ASSERT_NE(RewardPlayer::Instance.get(), nullptr);
+  EXPECT_EQ(&RewardPlayer::Instance->game_object(), engine.find_by_path("DriveDialogs/RewardObject"));
   EXPECT_GE(powers.size(), vehicles.size() - 1) << "the vehicles should drive differently";
   if (c.mode == 3) {  // the night scene holds one night course of its own: only its vehicles are checked
     app.shutdown();
@@ -137,6 +151,39 @@ INSTANTIATE_TEST_SUITE_P(DriveScenes, GeneratedScenes, ::testing::ValuesIn(kScen
                            std::erase(name, ' ');
                            return name;
                          });
+
+// One reward object a scene: a reload makes the new scene's the instance, and a copy of it
+// (a second reward object) loses its RewardPlayer and leaves the instance alone.
+TEST(DriveSceneRewardObject, IsTheOneInstanceAndACopyRemovesItsOwn) {
+  const auto folder = std::filesystem::temp_directory_path() / "offroad-reward-object";
+  std::filesystem::remove_all(folder);
+  GameAppOptions options;
+  options.data_dir = folder;
+  options.quiet_console = true;
+  GameApp app(options);
+  Engine& engine = app.engine();
+  ensure_drive_scene_support(engine);
+  app.prefs().set_int(keys::SelectedModeIndex, 2);
+  LogCapture log;
+  log.set_forward(false);
+  ASSERT_TRUE(engine.scenes().load_scene_now("Offroad"));
+  RewardPlayer* first = RewardPlayer::Instance.get();
+  ASSERT_NE(first, nullptr);
+
+  ASSERT_TRUE(engine.scenes().load_scene_now("Offroad"));
+  RewardPlayer* reloaded = RewardPlayer::Instance.get();
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(&reloaded->game_object(), engine.find_by_path("DriveDialogs/RewardObject"));
+
+  GameObject* original = engine.find_by_path("DriveDialogs/RewardObject");
+  GameObject* copy = engine.instantiate(*original, original->parent());
+  ASSERT_NE(copy, nullptr);
+  engine.run_frames(1);
+  EXPECT_EQ(copy->get_component<RewardPlayer>(), nullptr);
+  EXPECT_EQ(RewardPlayer::Instance.get(), reloaded);
+  app.shutdown();
+  std::filesystem::remove_all(folder);
+}
 
 TEST(AutopilotSteering, PurePursuitAndBendSpeeds) {
   EXPECT_FLOAT_EQ(Autopilot::PursuitSteer({0, 0, 10}, 2.6f, 34), 0);

@@ -13,11 +13,12 @@ import argparse
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 VEHICLES = os.path.join(ROOT, "tools", "levelgen", "vehicles.json")
 
 # The six garage vehicles: (vehicles.json name, display name, price).
@@ -45,12 +46,7 @@ DECAL_SIZE = (256, 128)
 # ---------------------------------------------------------------- pictures
 def png(width, height, pixels):
     """RGBA rows, top row first."""
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return genlib.png_from_rows(width, height, pixels)
 
 
 def decal_alpha(kind, u, v):
@@ -405,7 +401,8 @@ def garage_scene(vehicles):
                [icon("camera", (0, 0), 64)]),
         button("Zoom", (0, 1), (230, -170), (120, 90), "#2a323c", [call("zoom2ButtonClicked")],
                [icon("circle", (0, 0), 56)], active=False),
-        obj("BannerPlace", [rect((0.5, 0), (0, 200), (728, 90))], active=False),
+        # Switched on by the garage when it opens: the small banner shows at the top.
+        obj("BannerPlace", [rect((0.5, 0), (0, 200), (728, 90)), {"type": "Small_Banner"}], active=False),
         obj("Dialogs", [rect(None, (0, 0), (0, 0), stretch=True)], [
             dialog("NotEnoughCoins", "NOT ENOUGH COINS", [
                 button("Ok", (0.5, 0), (0, 90), (300, 100), "#2fb24c",
@@ -450,23 +447,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="exit 1 when a committed file differs")
     args = parser.parse_args()
-    stale = []
-    for rel, data in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
-    if stale:
-        print("out of date (run python3 tools/garagegen/garagegen.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    return genlib.write_or_check(outputs(), args.check, "python3 tools/garagegen/garagegen.py")
 
 
 if __name__ == "__main__":

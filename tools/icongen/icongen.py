@@ -10,12 +10,13 @@ jeep jumping over its crest, drawn at 4x and averaged down so edges stay smooth.
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 APP_ID = "org.offroadgame.Offroad"
 SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 OUT = os.path.join(ROOT, "packaging", "icons", "hicolor")
@@ -130,39 +131,18 @@ def render(size, supersample=4):
 
 
 def png(size, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + r for r in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return genlib.png_from_rows(size, size, rows)
 
 
 def outputs():
     for size in SIZES:
         # Large sizes are smooth enough with less supersampling (and much faster).
         rows = render(size, 4 if size <= 64 else (2 if size <= 256 else 1))
-        yield os.path.join(OUT, f"{size}x{size}", "apps", APP_ID + ".png"), png(size, rows)
+        yield os.path.relpath(os.path.join(OUT, f"{size}x{size}", "apps", APP_ID + ".png"), ROOT), png(size, rows)
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for path, data in outputs():
-        if check:
-            try:
-                current = open(path, "rb").read()
-            except OSError:
-                current = None
-            if current != data:
-                stale.append(os.path.relpath(path, ROOT))
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            open(path, "wb").write(data)
-    if stale:
-        print("icongen: stale or missing icons (run python3 tools/icongen/icongen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(dict(outputs()), "--check" in sys.argv[1:], "python3 tools/icongen/icongen.py")
 
 
 if __name__ == "__main__":

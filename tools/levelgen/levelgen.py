@@ -15,10 +15,12 @@ import os
 import struct
 import sys
 import types
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 ASSETS = os.path.join(ROOT, "assets")
 
 CORRIDOR_INNER = 7.0    # metres either side of a route that are flattened to the road
@@ -314,17 +316,7 @@ def write_raw16(path, grid, height_range):
 
 def png_rgba(width, height, pixels):
     """A PNG from rows of (r, g, b, a) bytes."""
-    raw = bytearray()
-    for row in range(height):
-        raw.append(0)
-        raw += pixels[row * width * 4:(row + 1) * width * 4]
-
-    def chunk(kind, body):
-        c = struct.pack(">I", len(body)) + kind + body
-        return c + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    return genlib.png_rgba(width, height, pixels)
 
 
 def splat_map(grid, routes, water_level):
@@ -424,6 +416,23 @@ def binding(call, target=None, **argument):
 # Templates: vehicles, controls, camera rig, checkpoint
 
 
+def wheel_spray(width, color, texture):
+    # Thrown back and up from behind the rear wheels (the object leans the cone backwards).
+    return {"type": "ParticleSystem", "start_lifetime": [0.4, 0.8], "start_speed": [3, 6], "start_size": [0.3, 0.7],
+            "start_color": color, "gravity_modifier": 1.0, "emission_rate": 60, "max_particles": 150,
+            "world_space": True, "shape": 0, "shape_radius": width / 2, "shape_angle": 25,
+            "texture": texture, "size_over_lifetime": [0.7, 1.3], "color_over_lifetime": ["#ffffffff", "#ffffff00"]}
+
+
+def water_splash(width):
+    # Drops thrown up and out all round the nose, falling back under gravity.
+    return {"type": "ParticleSystem", "start_lifetime": [0.5, 0.9], "start_speed": [4, 7], "start_size": [0.25, 0.6],
+            "start_color": "#e6f3ffd0", "gravity_modifier": 1.2, "emission_rate": 90, "max_particles": 200,
+            "world_space": True, "shape": 0, "shape_radius": width / 2, "shape_angle": 50,
+            "texture": "particle_drop", "size_over_lifetime": [0.6, 1.0, 1.4],
+            "color_over_lifetime": ["#ffffffff", "#ffffffc0", "#ffffff00"]}
+
+
 def vehicle_template(name, spec):
     w, h, l = spec["body"]
     ch = spec["cabin"][1]
@@ -457,8 +466,13 @@ def vehicle_template(name, spec):
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
             {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
-            obj("MudSpray", position=[0, 0.3, -l / 2], active=False),
-            obj("WaterSpray", position=[0, 0.3, -l / 2], active=False)]),
+            obj("MudSpray", position=[0, 0.3, -l / 2], rotation=[-50, 0, 0], active=False,
+                components=[wheel_spray(w, "#5a4128e0", "particle_smoke")]),
+            obj("WaterSpray", position=[0, 0.3, -l / 2], rotation=[-50, 0, 0], active=False,
+                components=[wheel_spray(w, "#d8ecffc0", "particle_drop")]),
+            # the bow wave: white water thrown up either side of the nose while in water
+            obj("WaterSplash", position=[0, 0.4, l / 2], active=False, components=[
+                water_splash(w)])]),
         # the point the chase camera follows: the middle of the body (the camera tables count from there)
         obj("CameraTarget", position=[0, body_y, 0]),
     ]
@@ -479,6 +493,7 @@ def vehicle_template(name, spec):
          "FinishText": "DriveDialogs/FinishText"},
         {"type": "mud", "MudParticle": ["./Effects/MudSpray"], "AllTyres": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"]},
         {"type": "Waterparticle", "WaterEffect": ["./Effects/WaterSpray"]},
+        {"type": "Wateparticle", "WaterEffect": "./Effects/WaterSplash"},
         {"type": "SkidOff"},
         model,
         {"type": "VehicleLights"},
@@ -1024,23 +1039,7 @@ def main():
     files, builds = generate()
     if args.report:
         report(builds)
-    stale = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
-    if stale:
-        print("stale (run tools/levelgen/levelgen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(files, args.check, "tools/levelgen/levelgen.py")
 
 
 if __name__ == "__main__":

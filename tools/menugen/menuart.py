@@ -6,8 +6,8 @@ menu_logo.png       the title lettering alone, for the menu
 menu_background.png the menu's backdrop: mountains, forest and a dirt track into the valley
 """
 import math
-import struct
-import zlib
+
+import genlib  # tools/ is on the path of the generator that imports this
 
 # A 5 x 7 block font for the letters the pictures use.
 GLYPHS = {
@@ -29,20 +29,6 @@ GLYPHS = {
     "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
     " ": ["00000"] * 7,
 }
-
-
-def png_rgba(width, height, pixels):
-    raw = bytearray()
-    for row in range(height):
-        raw.append(0)
-        raw += pixels[row * width * 4:(row + 1) * width * 4]
-
-    def chunk(kind, body):
-        c = struct.pack(">I", len(body)) + kind + body
-        return c + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
 def mix(a, b, t):
@@ -155,7 +141,7 @@ class Canvas:
         data = bytearray()
         for p in self.px:
             data += bytes(int(max(0.0, min(1.0, v)) * 255 + 0.5) for v in p)
-        return png_rgba(self.w, self.h, data)
+        return genlib.png_rgba(self.w, self.h, data)
 
 
 def hills(canvas, base, amplitude, scale, seed, color_top, color_bottom):

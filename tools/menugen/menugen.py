@@ -20,9 +20,12 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
 import menuart  # noqa: E402
+
+ROOT = genlib.ROOT
 
 # Colours of the menu.
 PANEL = "#16202bf0"
@@ -84,6 +87,10 @@ def label(value, size=44, color="#ffffff", bold=True, name="Label"):
     return obj(name, components=[full_rect(), text(value, size, color, bold=bold)])
 
 
+# A double tap on a menu button counts once: the button takes no taps for 0.35 s after one.
+DEBOUNCE = {"type": "ButtonClicks"}
+
+
 def button(name, caption, anchor, size, position, clicks, color=GREEN, icon=None, caption_size=44, active=None):
     children = []
     if icon:
@@ -93,7 +100,7 @@ def button(name, caption, anchor, size, position, clicks, color=GREEN, icon=None
                                                   text(caption, caption_size, bold=True)]))
     elif caption:
         children.append(label(caption, caption_size))
-    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color),
+    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
                                                 {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}],
                children=children)
 
@@ -103,7 +110,7 @@ def icon_button(name, sprite, anchor, size, position, clicks, color=BLUE, captio
                                          image(sprite, "#ffffff", raycast=False)])]
     if caption:
         children.append(obj("Caption", components=[rect((0.5, 0), (size[0] + 60, 40), (0, -26)), text(caption, 26, bold=True)]))
-    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color),
+    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
                                  {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}], children=children)
 
 
@@ -228,6 +235,8 @@ def main_menu_panel():
         icon_button("Promotion", "next", (0.5, 0), (130, 130), (225, 120), [call("MainMenuHandler.promotion")],
                     color="#8e44ad", caption="NEW GAME"),
         icon_button("Exit", "close", (0.5, 0), (130, 130), (450, 120), [call("MainMenuHandler.ExitAd")], color=RED, caption="EXIT"),
+        icon_button("Music", "music", (1, 0.5), (130, 130), (-120, -180), [call("MusicHandler.songChange")],
+                    color="#3d4f8a", caption="NEXT SONG"),
         promo_icon(),
     ])
 
@@ -275,13 +284,16 @@ def house_ad_scene():
 
 
 def exit_panel():
-    return dim_panel("ExitPAnel", [card("Card", (900, 480), [
+    # While the quit dialog is up the medium banner shows at the bottom-left, clear of its card.
+    panel = dim_panel("ExitPAnel", [card("Card", (900, 480), [
         obj("Title", components=[rect((0.5, 1), (800, 90), (0, -90)), text("QUIT GAME?", 64, ACCENT, bold=True)]),
         obj("Body", components=[rect((0.5, 0.5), (800, 100), (0, 20)), text("Your progress is saved. Come back soon!", 36, "#e8eef4")]),
         button("Yes", "YES", (0.5, 0), (300, 110), (-180, 100), [call("MainMenuHandler.QuitGame")], color=RED),
         button("No", "NO", (0.5, 0), (300, 110), (180, 100),
                [call("MainMenuHandler.nobtn"), call("GameObject.set_active", "Canvas/ExitPAnel", bool=False)]),
     ])])
+    panel["components"].append({"type": "MediumBannerHandler"})
+    return panel
 
 
 def loading_screen():
@@ -301,7 +313,9 @@ def loading_screen():
 
 def overlay(name, caption):
     return dim_panel(name, [
-        obj("Spinner", components=[rect((0.5, 0.5), (180, 180), (0, 60)), image("ring", ACCENT, raycast=False)]),
+        obj("Spinner", components=[rect((0.5, 0.5), (180, 180), (0, 60)), image("ring", ACCENT, raycast=False),
+                                   {"type": "Rotate", "rotateZSpeed": -240}],
+            children=[obj("Dot", components=[rect((0.5, 1), (40, 40), (0, -12)), image("circle", "#ffffff", raycast=False)])]),
         obj("Label", components=[rect((0.5, 0.5), (900, 80), (0, -100)), text(caption, 48, "#ffffff", bold=True)]),
     ], color="#000000c8")
 
@@ -371,9 +385,25 @@ def main_menu_scene():
                                                # The back key (Escape) opens the exit dialog; pressed again there, it quits.
                                                {"type": "Quit", "exit_flow": [call("MainMenuHandler.ExitAd")],
                                                 "exit_panel": "Canvas/ExitPAnel"}]),
+            menu_sounds(),
             canvas,
         ],
     }
+
+
+def menu_sounds():
+    # The menu's sound manager. Its music channel carries the song cycler, which starts on the
+    # first of the three menu songs and moves on with the NEXT SONG button, so the manager
+    # itself picks no menu song (no MainMenuBGs); the music volume still works on the channel.
+    return obj("SoundsManager", components=[
+        {"type": "SoundsManager", "SourceAudio_sounds": "SoundsManager/Sounds", "SourceAudio_music": "SoundsManager/Music",
+         "ButtonClip": "button_click",
+         "NITRO": "boost", "InGameBGs": ["drive_music", "drive_music_2", "drive_music_3"], "MainMenuBGs": []},
+    ], children=[
+        obj("Sounds", components=[{"type": "AudioSource", "play_on_awake": False, "loop": False}]),
+        obj("Music", components=[{"type": "AudioSource", "play_on_awake": False, "loop": True, "ignore_listener_pause": True},
+                                 {"type": "MusicHandler", "songs": ["menu_music", "menu_music_2", "menu_music_3"]}]),
+    ])
 
 
 # --------------------------------------------------------------------------------------
@@ -482,19 +512,7 @@ def main():
     parser.add_argument("--no-pictures", action="store_true", help="leave the pictures out (they take a while to draw)")
     args = parser.parse_args()
     files = generate(not args.no_pictures)
-    stale = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
+    status = genlib.write_or_check(files, args.check, "tools/menugen/menugen.py")
     if not args.check:
         for name, build in STANDINS.items():
             path = os.path.join(ROOT, "assets", "templates", name + ".json")
@@ -502,10 +520,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(dump(build()))
                 print("wrote stand-in", os.path.relpath(path, ROOT))
-    if stale:
-        print("stale (run tools/menugen/menugen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return status
 
 
 if __name__ == "__main__":

@@ -20,7 +20,10 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import genlib  # noqa: E402
+
+ROOT = genlib.ROOT
 
 # Levels on the level page: the stunt mode's 21 (0-20) fill three slides of eight buttons.
 LEVEL_COUNT = 21
@@ -105,6 +108,12 @@ def button(name, anchor, size, position, clicks, label=None, color=ACCENT, sprit
     return obj(name, components, kids or None, active=active)
 
 
+def debounced(b):
+    # Buying, watching a video and choosing take one tap: a second within 0.35 s is ignored.
+    b["components"].insert(-1, {"type": "ButtonClicks"})
+    return b
+
+
 def label(name, anchor, size, position, value, font_size=40, color=TEXT, alignment="MiddleCenter", bold=False):
     return obj(name, [rect(anchor, size, position), text(value, font_size, color, alignment, bold)])
 
@@ -176,8 +185,9 @@ def showroom(catalogue):
         obj("TopLight", [light("Spot", "#ffffff", 3.0, range=14, spot_angle=70)], position=(0, 8, 0), rotation=(90, 0, 0)),
         # The vehicles stand on the spot at half size, so that the orbit camera's distances
         # (4.6 m, 3.7 m while the screen is held) frame the largest one whole.
-        obj("Turntable", children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0),
-            scale=(0.5, 0.5, 0.5)),
+        # The turntable turns the shown vehicle slowly round while the player looks.
+        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12}],
+            children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0), scale=(0.5, 0.5, 0.5)),
         obj("CameraTarget", position=(0, 0.55, 0)),
         obj("SpawnEffect", [{
             "type": "ParticleSystem", "play_on_awake": False, "looping": False, "duration": 1.2,
@@ -249,7 +259,7 @@ def showroom(catalogue):
         obj("Specs", [rect((0, 0.5), (520, 440), (300, 110)), image("rounded_rect", PANEL),
                       {"type": "PlayerCarsSpecUI", "List": ["%s/Spec%d" % (specs_path, i) for i in range(count)]}],
             [spec_panel(i, car) for i, car in enumerate(cars)]),
-        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [
+        obj("Actions", [rect((1, 0), (520, 330), (-300, 300))], [debounced(b) for b in [
             button("Buy", (0.5, 1), (500, 110), (0, -60), [call("MainMenuHandler.ButtonClip"),
                                                            call("MainMenuHandler.BuyCar")],
                    label="BUY FOR 25000", color="#2e9e4f", icon="coin", label_size=44),
@@ -260,7 +270,7 @@ def showroom(catalogue):
                 call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.SendCarEvent"),
                 call("MainMenuHandler.player_btn")], label="SELECT", color=ACCENT, icon="check", label_size=52,
                 active=False),
-        ]),
+        ]]),
         obj("PickRow", [rect((0.5, 0), (row_width + 40, 120), (0, 80)), image("rounded_rect", PANEL)], picks),
         label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG TO LOOK AROUND", 26, MUTED),
     ])
@@ -484,23 +494,7 @@ def generate():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, content in generate().items():
-        full = os.path.join(ROOT, path)
-        current = open(full, "rb").read() if os.path.exists(full) else None
-        if current == content:
-            continue
-        if check:
-            stale.append(path)
-        else:
-            with open(full, "wb") as f:
-                f.write(content)
-            print("wrote", path)
-    if stale:
-        print("not current (run python3 tools/menupanels/menupanels.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(generate(), "--check" in argv, "python3 tools/menupanels/menupanels.py")
 
 
 if __name__ == "__main__":

@@ -18,10 +18,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import genlib  # noqa: E402
 from gltf import Document, Mesh  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ROOT = genlib.ROOT
 VEHICLES = os.path.join(ROOT, "tools", "levelgen", "vehicles.json")
 OUT = os.path.join(ROOT, "assets", "models")
 
@@ -468,23 +470,7 @@ def main():
     if args.stats:
         for model, n in sorted(stats.items()):
             print("%-28s %5d triangles" % (model, n))
-    stale = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print("wrote", rel)
-    if stale:
-        print("stale (run tools/modelgen/modelgen.py):", ", ".join(stale))
-        return 1
-    return 0
+    return genlib.write_or_check(files, args.check, "tools/modelgen/modelgen.py")
 
 
 if __name__ == "__main__":

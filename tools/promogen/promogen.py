@@ -9,8 +9,10 @@ them. The pictures are drawn here: a coloured badge with a car silhouette per pr
 """
 import argparse
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import genlib  # noqa: E402
 
 APPS = [
     # package id, icon colour, backdrop colour
@@ -21,15 +23,12 @@ APPS = [
 
 
 def png(width, height, pixel):
-    rows = bytearray()
+    """A PNG whose pixel (x, y) is pixel(x, y), an (r, g, b, a) tuple."""
+    pixels = bytearray()
     for y in range(height):
-        rows.append(0)
         for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+            pixels.extend(pixel(x, y))
+    return genlib.png_rgba(width, height, pixels)
 
 
 def badge(colour, backdrop, width, height):

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_limits.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
 
@@ -103,7 +104,7 @@ bool http_get(const std::string& url, int timeout_ms, int64_t max_bytes, std::st
 
 std::vector<Creative> parse_inventory(std::string_view json_text, std::string* error) {
   std::vector<Creative> out;
-  nlohmann::json doc = nlohmann::json::parse(json_text, nullptr, false);
+  nlohmann::json doc = parse_json_or_discarded(json_text);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("creatives") || !doc["creatives"].is_array()) {
     if (error) *error = "inventory.json is not a list of creatives";
     return out;

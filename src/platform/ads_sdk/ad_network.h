@@ -96,8 +96,7 @@ class AdNetwork : public System {
  private:
   friend class AdObject;
   friend class FullScreenAd;
-  friend class InterstitialAd;
-  friend class RewardedAd;
+  friend class LoadableFullScreenAd;
   friend class RewardedInterstitialAd;
   friend class BannerView;
 

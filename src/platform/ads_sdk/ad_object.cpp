@@ -20,6 +20,10 @@ void AdObject::set_creative(Creative creative) {
   fills_.fetch_add(1, std::memory_order_acq_rel);
 }
 
+void AdObject::raise_later(std::function<void()> events) {
+  network_.raise_presentation([self = shared_from_this(), events = std::move(events)] { events(); });
+}
+
 void AdObject::request(std::function<void(AdObject&, std::optional<Creative>, std::optional<AdError>)> answer) {
   std::weak_ptr<AdObject> weak = weak_from_this();
   network_.request(unit_id_, format_, [weak, answer = std::move(answer)](std::optional<Creative> c, std::optional<AdError> e) {

@@ -8,6 +8,7 @@
 // thread; the ad's events are raised on the network's threads.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,9 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   // the error (not at all if the ad is gone or destroyed by then).
   void request(std::function<void(AdObject&, std::optional<Creative>, std::optional<AdError>)> answer);
   void set_creative(Creative creative);
+  // Raises this ad's events on the network's presentation thread; the ad stays alive until
+  // they have run, so `events` may use `this`.
+  void raise_later(std::function<void()> events);
 
   AdNetwork& network_;
   const std::string unit_id_;

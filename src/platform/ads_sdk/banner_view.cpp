@@ -39,19 +39,17 @@ void BannerView::destroy() {
 
 void BannerView::shown_filled() {
   if (paid_.exchange(true)) return;
-  auto self = std::static_pointer_cast<BannerView>(shared_from_this());
   AdValue value = network_.impression_value(serial());
-  network_.raise_presentation([self, value] { self->on_paid.raise(value); });
+  raise_later([this, value] { on_paid.raise(value); });
 }
 
 void BannerView::clicked() {
   auto c = creative();
   if (!c) return;
   network_.open_link(c->click_url);
-  auto self = std::static_pointer_cast<BannerView>(shared_from_this());
-  network_.raise_presentation([self] {
-    self->on_opening.raise();
-    self->on_closed.raise();  // the player is back in the game
+  raise_later([this] {
+    on_opening.raise();
+    on_closed.raise();  // the player is back in the game
   });
 }
 

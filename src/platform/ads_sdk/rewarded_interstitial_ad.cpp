@@ -18,34 +18,30 @@ void RewardedInterstitialAd::destroy() {
 }
 
 void RewardedInterstitialAd::presented() {
-  auto self = std::static_pointer_cast<RewardedInterstitialAd>(shared_from_this());
   AdValue value = network_.impression_value(serial());
-  network_.raise_presentation([self, value] {
-    self->on_presented.raise();
-    self->on_paid.raise(value);
+  raise_later([this, value] {
+    on_presented.raise();
+    on_paid.raise(value);
   });
 }
 
 void RewardedInterstitialAd::present_failed(const AdError& error) {
-  auto self = std::static_pointer_cast<RewardedInterstitialAd>(shared_from_this());
-  network_.raise_presentation([self, error] { self->on_failed_to_present.raise(error); });
+  raise_later([this, error] { on_failed_to_present.raise(error); });
 }
 
 void RewardedInterstitialAd::countdown_finished() {
-  auto self = std::static_pointer_cast<RewardedInterstitialAd>(shared_from_this());
-  network_.raise_presentation([self] {
+  raise_later([this] {
     EarnedReward earned;
     {
-      std::lock_guard lock(self->mutex_);
-      earned = self->earned_;
+      std::lock_guard lock(mutex_);
+      earned = earned_;
     }
     if (earned) earned(AdReward{});
   });
 }
 
 void RewardedInterstitialAd::closed_by_player() {
-  auto self = std::static_pointer_cast<RewardedInterstitialAd>(shared_from_this());
-  network_.raise_presentation([self] { self->on_dismissed.raise(); });
+  raise_later([this] { on_dismissed.raise(); });
 }
 
 }  // namespace offroad

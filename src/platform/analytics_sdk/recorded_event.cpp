@@ -69,12 +69,7 @@ std::string fields_to_json_text(const EventFields& fields) {
 EventFields fields_from_json_text(std::string_view text) {
   EventFields fields;
   // Stored fields are flat; a deeply nested text is a damaged row, read as no fields.
-  try {
-    check_json_depth(text, 32);
-  } catch (const JsonTooDeep&) {
-    return fields;
-  }
-  nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json object = parse_json_or_discarded(text, 32);
   if (!object.is_object()) return fields;
   for (const auto& [key, value] : object.items()) {
     if (value.is_string())

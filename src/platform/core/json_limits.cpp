@@ -39,6 +39,15 @@ nlohmann::json parse_json_checked(std::string_view text, int max_depth) {
   return nlohmann::json::parse(text);
 }
 
+nlohmann::json parse_json_or_discarded(std::string_view text, int max_depth) {
+  try {
+    check_json_depth(text, max_depth);
+  } catch (const JsonTooDeep&) {
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
 std::string json_summary(const nlohmann::json& value, std::size_t max_length) {
   if (value.is_array()) return fmt::format("an array of {} item{}", value.size(), value.size() == 1 ? "" : "s");
   if (value.is_object()) return fmt::format("an object with {} key{}", value.size(), value.size() == 1 ? "" : "s");

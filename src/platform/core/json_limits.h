@@ -26,6 +26,10 @@ void check_json_depth(std::string_view text, int max_depth = max_json_depth);
 // check_json_depth, then nlohmann::json::parse (which throws its parse_error as usual).
 nlohmann::json parse_json_checked(std::string_view text, int max_depth = max_json_depth);
 
+// For readers that treat any bad document alike: the parsed value, or a discarded value
+// (is_discarded()) when `text` is malformed or nests deeper than `max_depth`. Never throws.
+nlohmann::json parse_json_or_discarded(std::string_view text, int max_depth = max_json_depth);
+
 // A value in a few words for an error message: short scalars as written, longer ones cut,
 // arrays and objects by their size ("an array of 60000 items").
 std::string json_summary(const nlohmann::json& value, std::size_t max_length = 60);

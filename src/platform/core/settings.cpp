@@ -60,12 +60,7 @@ bool Settings::set_from_assignment(std::string_view key_equals_value) {
   if (eq == std::string_view::npos || eq == 0) return false;
   std::string_view key = key_equals_value.substr(0, eq);
   std::string text(key_equals_value.substr(eq + 1));
-  nlohmann::json value = nlohmann::json::value_t::discarded;
-  try {
-    check_json_depth(text);
-    value = nlohmann::json::parse(text, nullptr, false);
-  } catch (const JsonTooDeep&) {
-  }
+  nlohmann::json value = parse_json_or_discarded(text);
   if (value.is_discarded()) value = text;
   set(key, std::move(value));
   return true;

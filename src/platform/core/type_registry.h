@@ -129,8 +129,10 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class M>
-  TypeBuilder& field(std::string name, M T::*member) {
+  // `member` may belong to a base class of T that is not registered itself.
+  template <class M, class Owner>
+  TypeBuilder& field(std::string name, M Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
     FieldInfo f;
     f.name = name;
     f.read = [member, name](Component& c, const nlohmann::json& j, const FieldReader& reader) {
@@ -150,8 +152,9 @@ class TypeBuilder {
         {std::move(name), ArgumentKind::None, [method](Component& c, const OperationArgument&) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
-  template <class A>
-  TypeBuilder& operation(std::string name, void (T::*method)(A)) {
+  template <class A, class Owner>
+  TypeBuilder& operation(std::string name, void (Owner::*method)(A)) {
+    static_assert(std::is_base_of_v<Owner, T>);
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back({std::move(name), detail::kind_of_argument<Arg>(),
                                 [method](Component& c, const OperationArgument& a) {

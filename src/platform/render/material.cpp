@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/json_limits.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/type_registry.h"
@@ -113,9 +115,9 @@ MaterialPtr load_named(std::string_view name) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
       try {
-        std::ifstream in(file);
-        nlohmann::json j = nlohmann::json::parse(in);
-        return Material::from_json(j);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Material::from_json(parse_json_checked(text));
       } catch (const std::exception& e) {
         log_error(fmt::format("material {}: {}", file.string(), e.what()));
         return nullptr;

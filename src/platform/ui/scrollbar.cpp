@@ -9,9 +9,6 @@
 
 namespace offroad {
 
-int Scrollbar::axis() const { return SliderAxis{direction}.index(); }
-bool Scrollbar::reversed() const { return SliderAxis{direction}.reversed(); }
-
 float Scrollbar::clamp_value(float v) const {
   if (std::isnan(v)) v = 0;
   v = clamp01(v);
@@ -19,22 +16,9 @@ float Scrollbar::clamp_value(float v) const {
   return v;
 }
 
-float Scrollbar::value() const { return clamp_value(value_); }
-void Scrollbar::set_value(float v) { set(v, true); }
-void Scrollbar::set_value_without_notify(float v) { set(v, false); }
-
 void Scrollbar::set_size(float s) {
   size_ = clamp01(s);
   update_visuals();
-}
-
-void Scrollbar::set(float v, bool notify) {
-  float old = value();
-  value_ = clamp_value(v);
-  update_visuals();
-  if (!notify || value_ == old) return;
-  invoke_bindings(engine(), on_value_changed, game_object(), value_);
-  listeners_.invoke(value_);
 }
 
 void Scrollbar::update_visuals() {
@@ -50,13 +34,6 @@ void Scrollbar::update_visuals() {
 GameObject* Scrollbar::track() const {
   if (RectTransform* h = handle_rect.get(); h && h->game_object().parent()) return h->game_object().parent();
   return &game_object();
-}
-
-void Scrollbar::awake() { check_bindings(engine(), on_value_changed, game_object(), "on_value_changed"); }
-
-void Scrollbar::on_enable() {
-  Selectable::on_enable();
-  update_visuals();
 }
 
 void Scrollbar::on_pointer_down(PointerEvent& event) {
@@ -80,8 +57,6 @@ void Scrollbar::on_pointer_down(PointerEvent& event) {
   if (reversed()) toward = -toward;
   set_value(value() + toward * (size() > 0 ? size() : 0.1f));
 }
-
-void Scrollbar::on_initialize_potential_drag(PointerEvent& event) { event.use_drag_threshold = false; }
 
 void Scrollbar::on_begin_drag(PointerEvent&) {}
 

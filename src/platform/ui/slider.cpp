@@ -10,9 +10,6 @@
 
 namespace offroad {
 
-int Slider::axis() const { return SliderAxis{direction}.index(); }
-bool Slider::reversed() const { return SliderAxis{direction}.reversed(); }
-
 float Slider::clamp_value(float v) const {
   float lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
   if (std::isnan(v)) v = lo;
@@ -21,25 +18,12 @@ float Slider::clamp_value(float v) const {
   return v;
 }
 
-float Slider::value() const { return clamp_value(value_); }
-void Slider::set_value(float v) { set(v, true); }
-void Slider::set_value_without_notify(float v) { set(v, false); }
-
 float Slider::normalized_value() const {
   if (max_value == min_value) return 0;
   return clamp01((value() - min_value) / (max_value - min_value));
 }
 
 void Slider::set_normalized_value(float n) { set(min_value + (max_value - min_value) * clamp01(n), true); }
-
-void Slider::set(float v, bool notify) {
-  float old = value();
-  value_ = clamp_value(v);
-  update_visuals();
-  if (!notify || value_ == old) return;
-  invoke_bindings(engine(), on_value_changed, game_object(), value_);
-  listeners_.invoke(value_);
-}
 
 void Slider::update_visuals() {
   float n = normalized_value();
@@ -74,13 +58,6 @@ void Slider::follow_pointer(const PointerEvent& event) {
   if (auto n = SliderAxis{direction}.pointer_fraction(*pointer_area(), event.position, grab_offset_)) set_normalized_value(*n);
 }
 
-void Slider::awake() { check_bindings(engine(), on_value_changed, game_object(), "on_value_changed"); }
-
-void Slider::on_enable() {
-  Selectable::on_enable();
-  update_visuals();
-}
-
 void Slider::on_pointer_down(PointerEvent& event) {
   Selectable::on_pointer_down(event);
   if (!is_interactable()) return;
@@ -97,8 +74,6 @@ void Slider::on_pointer_down(PointerEvent& event) {
   }
   follow_pointer(event);
 }
-
-void Slider::on_initialize_potential_drag(PointerEvent& event) { event.use_drag_threshold = false; }
 
 void Slider::on_drag(PointerEvent& event) {
   if (is_interactable()) follow_pointer(event);

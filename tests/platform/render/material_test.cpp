@@ -1,4 +1,10 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/core/core.h"
 #include "platform/render/render.h"
@@ -63,6 +69,34 @@ TEST(Material, SceneDescriptionsByNameOrInlineWithClearErrors) {
   EXPECT_NE(error_of(R"({"main_texture": "no_such_texture"})").find("main_texture"), std::string::npos);
   EXPECT_NE(error_of(R"({"floats": {"_Glossiness": "high"}})").find("floats._Glossiness"), std::string::npos);
   EXPECT_NE(error_of("42").find("a material is a name or an object"), std::string::npos);
+}
+
+// A material file in the shipped data nested far deeper than any real one is refused with a
+// short error naming the file; reading it never runs the stack out.
+TEST(Material, DeeplyNestedMaterialFileIsRefusedWithAShortError) {
+  const auto dir = std::filesystem::temp_directory_path() / fmt::format("offroad_material_depth_{}", ::getpid());
+  std::filesystem::create_directories(dir / "materials");
+  {
+    std::ofstream deep(dir / "materials" / "deep_paint.json");
+    deep << R"({"shader": "standard", "floats": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+  }
+  const char* previous = std::getenv("OFFROAD_ASSETS");
+  const std::string kept = previous ? previous : "";
+  setenv("OFFROAD_ASSETS", dir.string().c_str(), 1);
+  LogCapture log;
+  log.set_forward(false);
+  MaterialPtr deep = Material::find("deep_paint");
+  if (previous)
+    setenv("OFFROAD_ASSETS", kept.c_str(), 1);
+  else
+    unsetenv("OFFROAD_ASSETS");
+  std::filesystem::remove_all(dir);
+
+  EXPECT_EQ(deep, nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("deep_paint.json: arrays and objects nested deeper than 200 levels"), std::string::npos)
+      << log.lines()[0].substr(0, 300);
+  EXPECT_LT(log.lines()[0].size(), 300u);
 }
 
 TEST(MeshRenderer, OwnMaterialCopiesLeaveTheSharedOneAlone) {
