@@ -55,6 +55,33 @@ std::shared_ptr<AudioClip> AudioClip::load_wav(const std::filesystem::path& file
   return std::make_shared<AudioClip>(file.stem().string(), spec.freq, std::move(samples));
 }
 
+std::shared_ptr<AudioClip> AudioClip::deferred_wav(std::string name, std::filesystem::path file) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), 44100, std::vector<int16_t>{});
+  clip->deferred_ = std::make_unique<Deferred>();
+  clip->deferred_->file = std::move(file);
+  clip->decoded_.store(false);
+  return clip;
+}
+
+const AudioClip& AudioClip::decoded() const {
+  if (!deferred_) return *this;
+  // The audio thread may ask at the same time as the game: one of them decodes.
+  std::call_once(deferred_->once, [this] {
+    std::string error;
+    std::shared_ptr<const AudioClip> source = load_wav(deferred_->file, &error);
+    if (!source) {
+      log_error("sound " + name_ + ": " + error);
+      source = synthesize_clip(name_);
+    }
+    if (source) {
+      sample_rate_ = source->sample_rate_;
+      samples_ = source->samples_;
+    }
+    decoded_.store(true, std::memory_order_release);
+  });
+  return *this;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::find(std::string_view name) {
   if (name.empty()) return nullptr;
   NamedClips& cache = named_clips();
@@ -68,11 +95,7 @@ std::shared_ptr<const AudioClip> AudioClip::find(std::string_view name) {
   if (key.find("..") == std::string::npos) {
     std::filesystem::path file = default_shipped_data_dir() / "audio" / (key + ".wav");
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      std::string error;
-      clip = load_wav(file, &error);
-      if (!clip) log_error("sound " + key + ": " + error);
-    }
+    if (std::filesystem::is_regular_file(file, ec)) clip = deferred_wav(key, file);
   }
   if (!clip) clip = synthesize_clip(key);
   if (!clip) return nullptr;

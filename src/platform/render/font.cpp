@@ -71,8 +71,7 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
   font->atlas_->set_name("font atlas " + path.filename().string());
   font->atlas_->wrap = TextureWrap::Clamp;
   font->atlas_->mipmaps = false;
-  // The printable ASCII set up front; everything else as texts need it.
-  for (uint32_t c = 32; c < 127; ++c) font->glyph(c);
+  // Glyphs are drawn into the atlas as texts first show them (a screen uses a few dozen).
   return font;
 }
 
@@ -123,7 +122,15 @@ std::shared_ptr<Font> Font::find(std::string_view name) {
   return font;
 }
 
-float Font::advance(uint32_t codepoint, float size) { return glyph(codepoint).advance * size / kAtlasPixelHeight; }
+float Font::advance(uint32_t codepoint, float size) {
+  if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second.advance * size / kAtlasPixelHeight;
+  // Measuring needs only the metrics: the distance field waits until the glyph is drawn.
+  int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+  if (index == 0 && codepoint != 0xFFFD && codepoint > 32) return glyph(codepoint).advance * size / kAtlasPixelHeight;
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&impl_->info, index, &advance, &bearing);
+  return advance * atlas_scale_ * size / kAtlasPixelHeight;
+}
 
 float Font::kerning(uint32_t left, uint32_t right, float size) const {
   int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));

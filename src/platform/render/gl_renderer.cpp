@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -94,46 +95,63 @@ struct GlRenderer::Impl {
     glDeleteBuffers(4, buffers);
   }
 
-  bool build(std::string& error) {
-    using namespace gl_shaders;
-    struct Entry {
-      GlProgram* program;
-      const char* vs;
-      std::string fs;
-      const char* name;
-    } entries[] = {{&surface, kMeshVertex, lit_fragment(kSurfaceFragment), "surface"},
-                   {&car_paint, kMeshVertex, lit_fragment(kCarPaintFragment), "car paint"},
-                   {&terrain, kMeshVertex, lit_fragment(kTerrainFragment), "terrain"},
-                   {&sky, kSkyVertex, kSkyFragment, "sky"},
-                   {&particle, kParticleVertex, kParticleFragment, "particle"},
-                   {&ui, kUiVertex, kUiFragment, "ui"},
-                   {&shadow, kShadowVertex, kShadowFragment, "shadow"}};
-    for (const Entry& e : entries) {
-      std::string why;
-      if (!e.program->build(e.vs, e.fs.c_str(), why)) {
-        error = std::string(e.name) + " shader: " + why;
-        return false;
-      }
-    }
-    // Fixed texture units.
-    for (GlProgram* p : {&surface, &car_paint}) {
-      glUseProgram(p->id());
-      glUniform1i(p->uniform("u_main_tex"), 0);
-      glUniform1i(p->uniform("u_decal"), 1);
-      glUniform1i(p->uniform("u_shadow_map"), 7);
-    }
-    glUseProgram(terrain.id());
-    for (int i = 0; i < 4; ++i) glUniform1i(terrain.uniform(("u_layer" + std::to_string(i)).c_str()), i);
-    glUniform1i(terrain.uniform("u_shadow_map"), 7);
-    glUseProgram(sky.id());
-    glUniform1i(sky.uniform("u_clouds"), 0);
-    glUniform1i(sky.uniform("u_panorama"), 1);
-    glUseProgram(particle.id());
-    glUniform1i(particle.uniform("u_main_tex"), 0);
-    glUseProgram(ui.id());
-    glUniform1i(ui.uniform("u_main_tex"), 0);
-    glUseProgram(0);
+  // Programs are compiled on first use: the menu draws only its UI, a drive scene all of
+  // them (a software GL spends most of its start compiling). The UI program is compiled
+  // at once, so a driver that cannot run ours is found when the renderer starts.
+  struct ProgramSource {
+    const char* vertex;
+    std::string fragment;
+    const char* name;
+    void (*samplers)(GlProgram&);  // fixed texture units
+    bool tried = false;
+  };
+  std::unordered_map<const GlProgram*, ProgramSource> sources;
 
+  void describe_programs() {
+    using namespace gl_shaders;
+    auto lit_units = [](GlProgram& p) {
+      glUniform1i(p.uniform("u_main_tex"), 0);
+      glUniform1i(p.uniform("u_decal"), 1);
+      glUniform1i(p.uniform("u_shadow_map"), 7);
+    };
+    sources[&surface] = {kMeshVertex, lit_fragment(kSurfaceFragment), "surface", lit_units};
+    sources[&car_paint] = {kMeshVertex, lit_fragment(kCarPaintFragment), "car paint", lit_units};
+    sources[&terrain] = {kMeshVertex, lit_fragment(kTerrainFragment), "terrain", [](GlProgram& p) {
+                           for (int i = 0; i < 4; ++i) glUniform1i(p.uniform(("u_layer" + std::to_string(i)).c_str()), i);
+                           glUniform1i(p.uniform("u_shadow_map"), 7);
+                         }};
+    sources[&sky] = {kSkyVertex, kSkyFragment, "sky", [](GlProgram& p) {
+                       glUniform1i(p.uniform("u_clouds"), 0);
+                       glUniform1i(p.uniform("u_panorama"), 1);
+                     }};
+    sources[&particle] = {kParticleVertex, kParticleFragment, "particle",
+                          [](GlProgram& p) { glUniform1i(p.uniform("u_main_tex"), 0); }};
+    sources[&ui] = {kUiVertex, kUiFragment, "ui", [](GlProgram& p) { glUniform1i(p.uniform("u_main_tex"), 0); }};
+    sources[&shadow] = {kShadowVertex, kShadowFragment, "shadow", [](GlProgram&) {}};
+  }
+
+  // Compiles a program the first time it is needed; false (said once) when it cannot.
+  bool compile(GlProgram& p, std::string& error) {
+    if (p.id()) return true;
+    ProgramSource& source = sources.at(&p);
+    if (source.tried) return false;
+    source.tried = true;
+    std::string why;
+    if (!p.build(source.vertex, source.fragment.c_str(), why)) {
+      error = std::string(source.name) + " shader: " + why;
+      return false;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(p.id());
+    source.samplers(p);
+    glUseProgram(static_cast<GLuint>(previous));
+    return true;
+  }
+
+  bool build(std::string& error) {
+    describe_programs();
+    if (!compile(ui, error)) return false;
     glGenVertexArrays(1, &sky_vao);
     glGenVertexArrays(1, &particle_vao);
     glGenBuffers(1, &particle_vbo);
@@ -189,6 +207,10 @@ struct GlRenderer::Impl {
 
   void use(GlProgram& p) {
     if (current != &p) {
+      if (!p.id()) {
+        std::string error;
+        if (!compile(p, error) && !error.empty()) log_error("The renderer cannot draw with the " + error);
+      }
       glUseProgram(p.id());
       current = &p;
     }

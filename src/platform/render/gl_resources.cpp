@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/render/mip_chain.h"
+
 namespace offroad {
 
 namespace {
@@ -75,7 +77,18 @@ GLuint GlResources::texture(const Texture* texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   bool nearest = texture->filter == TextureFilter::Nearest;
   bool mips = texture->mipmaps && !nearest && texture->width() > 4 && texture->height() > 4;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  int last_level = 0;
+  if (mips) {
+    // Down to 1x1, made here rather than by glGenerateMipmap (see mip_chain.h).
+    MipLevel level = half_size_rgba(texture->pixels().data(), texture->width(), texture->height());
+    for (last_level = 1;; ++last_level) {
+      glTexImage2D(GL_TEXTURE_2D, last_level, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+      if (level.width == 1 && level.height == 1) break;
+      level = half_size_rgba(level.pixels.data(), level.width, level.height);
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last_level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   gpu->version = texture->version();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/render/texture_library.h"
@@ -28,7 +30,8 @@ float segment(V p, V a, V b, float width) {
   float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
   return glm::length(pa - ba * h) - width;
 }
-float polygon(V p, const std::vector<V>& v) {
+// Takes a span so that a corner list written in place costs no allocation per pixel.
+float polygon(V p, std::span<const V> v) {
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -40,6 +43,7 @@ float polygon(V p, const std::vector<V>& v) {
   }
   return s * std::sqrt(d);
 }
+float polygon(V p, std::initializer_list<V> v) { return polygon(p, std::span<const V>(v.begin(), v.size())); }
 float unite(float a, float b) { return std::min(a, b); }
 float subtract(float a, float b) { return std::max(a, -b); }
 // An arc of a ring, from angle a0 to a1 (radians, counter-clockwise).
@@ -151,12 +155,12 @@ Sdf shape(std::string_view name) {
       float head = polygon(p, {{0.3f, 0.05f}, {0.95f, 0.05f}, {0.62f, 0.55f}});
       return unite(ring, head);
     };
-  if (name == "star") return [](V p) { return polygon(p, star_points(5, 0.95f, 0.4f)); };
+  if (name == "star") return [star = star_points(5, 0.95f, 0.4f)](V p) { return polygon(p, star); };
   if (name == "coin")
-    return [](V p) {
+    return [star = star_points(5, 0.42f, 0.18f)](V p) {
       float disc = circle(p, 0.95f);
       float groove = std::abs(circle(p, 0.7f)) - 0.05f;
-      return subtract(disc, unite(groove, polygon(p, star_points(5, 0.42f, 0.18f))));
+      return subtract(disc, unite(groove, polygon(p, star)));
     };
   if (name == "lock")
     return [](V p) {

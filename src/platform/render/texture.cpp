@@ -47,6 +47,8 @@ std::shared_ptr<Texture> load_named(std::string_view name) {
       }
     }
   }
+  // Big painted surfaces wait for their first use: a scene names many that stay hidden.
+  if (procedural_texture_paints_later(stem)) return Texture::deferred([stem] { return make_procedural_texture(stem); });
   return make_procedural_texture(stem);
 }
 
@@ -94,6 +96,29 @@ std::shared_ptr<Texture> Texture::find(std::string_view name) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::deferred(std::function<std::shared_ptr<Texture>()> make) {
+  auto t = std::make_shared<Texture>(1, 1);
+  t->deferred_ = std::make_unique<Deferred>();
+  t->deferred_->make = std::move(make);
+  return t;
+}
+
+void Texture::paint_deferred() const {
+  std::call_once(deferred_->once, [this] {
+    // The picture was this texture's content all along: filling it in is not a change
+    // anyone holding the texture could see, hence the const_cast.
+    auto& self = const_cast<Texture&>(*this);
+    if (std::shared_ptr<Texture> made = deferred_->make ? deferred_->make() : nullptr; made && made.get() != this) {
+      self.width_ = made->width();
+      self.height_ = made->height();
+      self.pixels_ = made->pixels();
+    }
+    self.deferred_->make = nullptr;
+    ++self.version_;
+    deferred_->done.store(true, std::memory_order_release);
+  });
+}
+
 std::shared_ptr<Texture> Texture::from_image_bytes(std::span<const uint8_t> bytes, std::string* error) {
   auto t = std::make_shared<Texture>(1, 1);
   if (!t->load_image_bytes(bytes, error)) return nullptr;
@@ -113,6 +138,7 @@ std::shared_ptr<Texture> Texture::from_file(const std::filesystem::path& file, s
 }
 
 bool Texture::load_image_bytes(std::span<const uint8_t> bytes, std::string* error) {
+  painted();
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     if (error) *error = "no picture data";
     return false;
@@ -135,6 +161,7 @@ bool Texture::load_image_bytes(std::span<const uint8_t> bytes, std::string* erro
 }
 
 Color Texture::get_pixel(int x, int y) const {
+  painted();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -142,6 +169,7 @@ Color Texture::get_pixel(int x, int y) const {
 }
 
 void Texture::set_pixel(int x, int y, const Color& c) {
+  painted();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = to_byte(c.r);
@@ -151,6 +179,7 @@ void Texture::set_pixel(int x, int y, const Color& c) {
 }
 
 void Texture::set_pixels(std::span<const uint8_t> rgba) {
+  painted();
   if (rgba.size() != pixels_.size()) {
     log_error(fmt::format("texture {}: {} bytes given for a {}x{} picture", name_, rgba.size(), width_, height_));
     return;
@@ -160,12 +189,14 @@ void Texture::set_pixels(std::span<const uint8_t> rgba) {
 }
 
 void Texture::fill(const Color& c) {
+  painted();
   const uint8_t px[4] = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
   ++version_;
 }
 
 void Texture::set_region(int x, int y, int w, int h, std::span<const uint8_t> rgba) {
+  painted();
   if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) return;
   for (int row = 0; row < h; ++row) {
     int ty = y + row;
@@ -180,6 +211,7 @@ void Texture::set_region(int x, int y, int w, int h, std::span<const uint8_t> rg
 }
 
 void Texture::resize(int width, int height) {
+  painted();
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
@@ -187,6 +219,7 @@ void Texture::resize(int width, int height) {
 }
 
 Picture Texture::to_image() const {
+  painted();
   Picture image{width_, height_, std::vector<uint8_t>(pixels_.size())};
   for (int y = 0; y < height_; ++y)
     std::memcpy(&image.pixels[static_cast<size_t>(height_ - 1 - y) * width_ * 4],

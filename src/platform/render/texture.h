@@ -6,9 +6,12 @@
 //   auto grass = Texture::find("grass");          // procedural or assets/textures/grass.png
 //   auto tex = Texture::create(250, 250);          // a blank picture to fill later
 //   tex->load_image_bytes(downloaded_bytes);       // PNG/JPEG bytes from a web request
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,14 +60,18 @@ class Texture {
   // a picture.
   static std::shared_ptr<Texture> from_image_bytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
   static std::shared_ptr<Texture> from_file(const std::filesystem::path& file, std::string* error = nullptr);
+  // A texture whose picture `make` paints the first time its size or pixels are asked for
+  // (or it is changed). Its wrap, filter and mipmap settings are its own, not the made
+  // picture's. Safe to first use from any thread.
+  static std::shared_ptr<Texture> deferred(std::function<std::shared_ptr<Texture>()> make);
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const { return painted().width_; }
+  int height() const { return painted().height_; }
 
   // Pixels, row 0 at the bottom.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const { return painted().pixels_; }
   Color get_pixel(int x, int y) const;
   void set_pixel(int x, int y, const Color& color);
   // Replaces all pixels (row 0 at the bottom); sizes must match.
@@ -79,14 +86,19 @@ class Texture {
   bool load_image_bytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
   // Marks pixel changes made through set_pixel as ready for the GPU (set_pixels, fill,
   // resize and load do it themselves).
-  void apply() { ++version_; }
+  void apply() {
+    painted();
+    ++version_;
+  }
 
   TextureWrap wrap = TextureWrap::Repeat;
   TextureFilter filter = TextureFilter::Linear;
   bool mipmaps = true;
 
   // Grows with every change the GPU copy must follow.
-  uint64_t version() const { return version_; }
+  uint64_t version() const { return painted().version_; }
+  // Whether the picture is in memory yet (a deferred one before its first use is not).
+  bool is_painted() const { return !deferred_ || deferred_->done.load(std::memory_order_acquire); }
   // The renderer's GPU copy (set by the renderer only).
   GpuResource* gpu() const { return gpu_.get(); }
   void set_gpu(std::unique_ptr<GpuResource> gpu) const { gpu_ = std::move(gpu); }
@@ -95,12 +107,25 @@ class Texture {
   Picture to_image() const;
 
  private:
+  struct Deferred {
+    std::function<std::shared_ptr<Texture>()> make;
+    std::once_flag once;
+    std::atomic<bool> done{false};
+  };
+  // This texture with its picture made (a no-op unless deferred).
+  const Texture& painted() const {
+    if (deferred_ && !deferred_->done.load(std::memory_order_acquire)) paint_deferred();
+    return *this;
+  }
+  void paint_deferred() const;
+
   std::string name_;
   int width_;
   int height_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
   mutable std::unique_ptr<GpuResource> gpu_;
+  std::unique_ptr<Deferred> deferred_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -375,4 +375,18 @@ std::vector<std::string_view> procedural_texture_names() {
           "sound", "camera", "cart", "gift", "knob", "white_square"};
 }
 
+bool procedural_texture_paints_later(std::string_view name) {
+  // The plain colours are tiny and the gradient clamps: those are made at once.
+  for (std::string_view small : {"white", "black", "grey", "clear", "gradient"})
+    if (name == small) return false;
+  if (name.rfind("decal_", 0) == 0) {
+    for (std::string_view known : procedural_texture_names())
+      if (known == name) return true;
+    return false;
+  }
+  for (const SurfaceRecipe& recipe : kSurfaces)
+    if (recipe.name == name) return true;
+  return false;
+}
+
 }  // namespace offroad

@@ -26,6 +26,9 @@ namespace offroad {
 // The built-in picture of that name (a new texture each call), or null.
 std::shared_ptr<Texture> make_procedural_texture(std::string_view name);
 std::shared_ptr<Texture> make_procedural_sprite(std::string_view name);
+// Whether the built-in picture of that name is a large painted one with the default wrap,
+// filter and mipmaps (surfaces and decals), which Texture::find paints on first use.
+bool procedural_texture_paints_later(std::string_view name);
 // Every built-in name (surfaces, decals, particles and sprites).
 std::vector<std::string_view> procedural_texture_names();
 
