@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/drive_scene_support.h"
 #include "app/game_app.h"
@@ -141,6 +143,7 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
     int level = -1;
     LevelCheckOptions options;
     std::string assets;
+    bool require_band = false;
   };
   auto arguments = std::make_shared<Arguments>();
   CLI::App* command = app.add_subcommand("levelcheck", "Drive every level with the autopilot and report its time");
@@ -150,6 +153,8 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
   command->add_option("--vehicle", arguments->options.vehicle, "Showroom index of the vehicle (levels 0-3 drive their own)");
   command->add_option("--assets", arguments->assets, "Folder of the shipped data");
   command->add_flag("--trace", arguments->options.trace, "Print the vehicle's state once a second to stderr");
+  command->add_flag("--require-band", arguments->require_band,
+                    "Exit 1 also when a completed level used less or more of its countdown than the 40-70 % aim");
   command->callback([arguments, &exit_code] {
     if (!arguments->assets.empty()) arguments->options.assets_dir = arguments->assets;
     std::vector<std::pair<int, int>> runs;
@@ -169,13 +174,18 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
                              "countdown", "share", "airborne", "checkpoints", "bonus", "result");
     int failed = 0;
     int outside_band = 0;
+    std::vector<std::string> outside;  // "mode 2 level 7 (20 %, too easy)"
     for (auto [mode, level] : runs) {
       const LevelCheckResult r = check_level(mode, level, arguments->options);
       if (!r.completed) ++failed;
       std::string verdict = r.completed ? "completed" : "FAILED: " + r.note;
       if (r.completed && !share_in_band(r)) {
         ++outside_band;
-        verdict += fmt::format(" (OUTSIDE {:.0f}-{:.0f}%)", kLevelShareLow * 100, kLevelShareHigh * 100);
+        const bool easy = countdown_share(r) < kLevelShareLow;
+        verdict += fmt::format(" (OUTSIDE {:.0f}-{:.0f}%: {})", kLevelShareLow * 100, kLevelShareHigh * 100,
+                               easy ? "too easy" : "too tight");
+        outside.push_back(fmt::format("mode {} level {} ({:.0f}%, {})", r.mode, r.level, countdown_share(r) * 100,
+                                      easy ? "too easy" : "too tight"));
       }
       std::cout << fmt::format("{:<5} {:<6} {:<22} {:>8.1f}s {:>9.0f}s {:>5.0f}% {:>8.1f}s {:>8}/{:<3} {:>6}  {}\n", r.mode, r.level,
                                r.name, r.used, r.countdown, countdown_share(r) * 100, r.airborne, r.checkpoints,
@@ -184,7 +194,12 @@ void add_levelcheck_command(CLI::App& app, int& exit_code) {
     }
     std::cout << fmt::format("{} of {} levels completed in time; {} outside the {:.0f}-{:.0f}% share of the countdown\n",
                              runs.size() - failed, runs.size(), outside_band, kLevelShareLow * 100, kLevelShareHigh * 100);
-    exit_code = failed == 0 ? 0 : 1;
+    if (!outside.empty()) {
+      std::cout << "outside the band:";
+      for (size_t i = 0; i < outside.size(); ++i) std::cout << (i ? ", " : " ") << outside[i];
+      std::cout << "\n";
+    }
+    exit_code = failed == 0 && (!arguments->require_band || outside_band == 0) ? 0 : 1;
   });
 }
 

@@ -2,13 +2,14 @@
 // The "levelcheck" subcommand: drives levels of the drive scenes with the autopilot,
 // headless, and prints each level's time against its countdown.
 //
-//   offroad levelcheck [--mode 1|2] [--level N] [--vehicle I] [--assets DIR]
+//   offroad levelcheck [--mode 1|2|3] [--level N] [--vehicle I] [--assets DIR] [--require-band]
 //
 // Without --mode all drive scenes are checked (mode 1: levels 0-20 of "StuntMode"; mode 2: levels
 // 0-19 of "Offroad", which share its ten layouts and nine countdown entries; mode 3: the night
 // scene's one course). Each line also gives the share of the countdown used (40-70 % is the
-// aim; others are flagged) and the seconds spent airborne. The exit
-// status is 0 when every checked level was completed in time, 1 otherwise.
+// aim; others are flagged "too easy" or "too tight" and listed at the end) and the seconds
+// spent airborne. The exit status is 0 when every checked level was completed in time (and,
+// with --require-band, inside the band), 1 otherwise.
 #include <filesystem>
 #include <optional>
 #include <string>

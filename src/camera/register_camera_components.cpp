@@ -3,6 +3,7 @@
 #include "camera/CameraAngleColliderEnter.h"
 #include "camera/CameraAngleColliderExit.h"
 #include "camera/CameraRotation.h"
+#include "camera/CourseOverview.h"
 #include "camera/CustomCamera.h"
 #include "camera/IntroFlyover.h"
 #include "camera/ReflectionCamLimiter.h"
@@ -87,6 +88,12 @@ void register_camera_components(TypeRegistry& registry) {
       .field("height", &IntroFlyover::height)
       .field("sweepDegrees", &IntroFlyover::sweepDegrees)
       .field("duration", &IntroFlyover::duration);
+  registry.add<CourseOverview>("CourseOverview")
+      .field("pitchDegrees", &CourseOverview::pitchDegrees)
+      .field("margin", &CourseOverview::margin)
+      .field("fogDensity", &CourseOverview::fogDensity)
+      .operation("Show", &CourseOverview::Show)
+      .operation("Hide", &CourseOverview::Hide);
   registry.add<TouchRoatation>("TouchRoatation").field("rotationSpeed", &TouchRoatation::rotationSpeed);
 }
 

@@ -29,10 +29,16 @@ class SoakTest : public AdsTest {
     ASSERT_FALSE(full_screen_up());
     EXPECT_EQ(engine.time().time_scale, 1.f);
     EXPECT_NE(MediationHandler::iAdStatus, AdLoadingStatus::Loading);
-    if (MediationHandler::iAdStatus == AdLoadingStatus::Loaded) EXPECT_TRUE(manager->IsInterstitialAdReady());
-    if (manager->IsInterstitialAdReady()) EXPECT_EQ(MediationHandler::iAdStatus, AdLoadingStatus::Loaded);
+    if (MediationHandler::iAdStatus == AdLoadingStatus::Loaded) {
+      EXPECT_TRUE(manager->IsInterstitialAdReady());
+    }
+    if (manager->IsInterstitialAdReady()) {
+      EXPECT_EQ(MediationHandler::iAdStatus, AdLoadingStatus::Loaded);
+    }
     EXPECT_NE(MediationHandler::riAdStatus, AdLoadingStatus::Loading);
-    if (MediationHandler::riAdStatus == AdLoadingStatus::NoInventory) EXPECT_FALSE(manager->IsRewardedInterstitialAdReady());
+    if (MediationHandler::riAdStatus == AdLoadingStatus::NoInventory) {
+      EXPECT_FALSE(manager->IsRewardedInterstitialAdReady());
+    }
     int tiers = AdmobAdsManager::Interstitial_High + AdmobAdsManager::Interstitial_Medium + AdmobAdsManager::Interstitial_Low;
     EXPECT_EQ(tiers, 1);
   }

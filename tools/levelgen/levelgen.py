@@ -185,9 +185,11 @@ def build_route(level):
     radius = float(level.get("radius", 25))
     points = [(x, z, heading)]
     step = 2.0
-    for turn, length in level["legs"]:
+    for leg in level["legs"]:
+        turn, length = leg[0], leg[1]
         if turn:
-            arc = math.radians(abs(turn)) * radius
+            # a leg may carry its own bend radius (a hairpin on a sweeping course)
+            arc = math.radians(abs(turn)) * (leg[2] if len(leg) > 2 else radius)
             steps = max(1, int(math.ceil(arc / step)))
             for _ in range(steps):
                 heading += turn / steps
@@ -739,8 +741,7 @@ class SceneBuild:
                 raise SystemExit("%s level %d: %d bonuses for %d checkpoints" % (self.name, i, len(bonus), count))
             opoints, rpoints, cps, objectives = [], [], [], []
             for k in range(count):
-                s = total * (k + 1) / count
-                x, z, hd = point_at(points, lengths, s - (2.0 if k == count - 1 else 0.0))
+                x, z, hd = point_at(points, lengths, self.checkpoint_distance(i, k, total))
                 y = self.height(i, x, z)
                 opoints.append(obj("Point%d" % k, position=[x, y, z], rotation=[0, hd, 0]))
                 rpoints.append(obj("Reset%d" % k, position=[x, y + 0.2, z], rotation=[0, hd, 0]))
@@ -815,6 +816,21 @@ class SceneBuild:
             s += 40.0
         return obj("Markers", children=children)
 
+    def checkpoint_distance(self, i, k, total):
+        """Metres along the route of checkpoint k: where `checkpoint_at` puts it (the top of a
+        climb, the far bank of a ford), else spread evenly; the last one is the finish."""
+        level = self.levels[i]
+        count = level["checkpoints"]
+        if k == count - 1:
+            return total - 2.0
+        at = level.get("checkpoint_at")
+        if at is None:
+            return total * (k + 1) / count
+        if len(at) != count - 1 or any(not 0 < d < total - 20 for d in at) or list(at) != sorted(at):
+            raise SystemExit("%s level %d (%s): `checkpoint_at` needs %d rising distances inside the route (%.0f m)" %
+                             (self.name, i, level["name"], count - 1, total))
+        return float(at[k])
+
     def anchor_frame(self, i, anchor, points, lengths):
         total = lengths[-1]
         count = self.levels[i]["checkpoints"]
@@ -828,7 +844,7 @@ class SceneBuild:
             k = int(anchor.split()[1])
             if not 0 <= k < count:
                 raise SystemExit("%s level %d: no checkpoint %d" % (self.name, i, k))
-            s = total * (k + 1) / count - (2.0 if k == count - 1 else 0.0)
+            s = self.checkpoint_distance(i, k, total)
         elif anchor.startswith("route "):
             s = float(anchor.split()[1])
         else:
@@ -942,6 +958,9 @@ class SceneBuild:
                              "FadeImage": "HUD/Fade", "EngineOnButton": "HUD/EngineOnButton"}]},
             {"template": "IntroCamera", "name": "IntroCamera"},
             obj("Autopilot", components=[{"type": "Autopilot"}]),
+            # the level gallery's high view over the course (CourseOverview.Show; off in play)
+            obj("CourseOverview", components=[{"type": "Camera", "enabled": False, "field_of_view": 50, "depth": 5,
+                                               "far_clip_plane": 2500}, {"type": "CourseOverview"}]),
             {"template": "DriveDrag", "name": "DragCanvas"},
             {"template": "DriveControls", "name": "VehicleControlsCanvas"},
             hud_template(self.levels),

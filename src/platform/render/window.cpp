@@ -1,14 +1,51 @@
 #include "platform/render/window.h"
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace offroad {
+
+namespace {
+
+// Sanitizer builds only. The GL driver keeps a few small allocations for the life of the
+// process, and SDL unloads the driver when video shuts down, after which the leak report
+// can no longer name the library that made them, so scripts/sanitize/lsan.supp could not
+// single them out. Keeping the GL libraries mapped lets the report name them. Elsewhere
+// this does nothing.
+void keep_gl_libraries_mapped_for_leak_reports() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view part : {"libEGL", "libGL", "_dri.so", "libgallium", "libglapi"})
+          if (name.find(part) != std::string_view::npos) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            break;
+          }
+        return 0;
+      },
+      &names);
+  // Outside the iteration, which holds the loader's lock. The extra reference is never
+  // dropped: that is the point.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 Window::Window(const WindowSettings& settings) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -54,6 +91,7 @@ Window::Window(const WindowSettings& settings) {
     window_ = nullptr;
     return;
   }
+  keep_gl_libraries_mapped_for_leak_reports();
   fullscreen_ = settings.fullscreen;
   set_vsync(settings.vsync);
   refresh_size();
