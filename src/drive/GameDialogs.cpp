@@ -80,6 +80,8 @@ Sequence GameDialogs::SuccessSequence() {
   GameManager* manager = GameManager::instance.get();
   if (manager) show(manager->dummy, false);
   ClearUI();
+  // The finish label has had its moment; left on, it shows through the success dialog.
+  if (CollisionDetection* car = CollisionDetection::Current.get()) show(car->FinishText, false);
   if (manager) {
     show(manager->Success_store, true);
     if (GameObject* music = engine().find("BG Music")) music->set_active(false);

@@ -285,6 +285,7 @@ void CarCustomiszation::selectSensorButtonClicked(int n) {
     refresh_markers(sensors, &keys::sensor, sensorIndex);
   } else {
     set_active(buyButtonForSensors, true);
+    show_badges(buyButtonForSensors.get(), false);  // sensors sell for coins only
     set_active(selectButton, false);
   }
 }
@@ -300,6 +301,7 @@ void CarCustomiszation::selectDecalButtonClicked(int n) {
     refresh_markers(decals, &keys::decal, decalIndex);
   } else {
     set_active(buyButtonForDecals, true);
+    show_badges(buyButtonForDecals.get(), false);  // decals sell for coins only
     set_active(selectButton, false);
   }
   apply_decal(n);

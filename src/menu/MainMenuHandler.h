@@ -150,6 +150,7 @@ class MainMenuHandler : public Component {
   void ShowroomFrame();
 
  private:
+  void HighlightPick(int index);  // marks `index` in the pick row, clears the rest
   PlayerCars& catalogue() const;
   void ApplySavedGraphicsSettings();
   GameObject* BuildShowroomCopy(const std::string& template_name);

@@ -156,23 +156,29 @@ void MainMenuHandler::HideCars() {
   for (auto& copy : createdCars) set_active(copy, false);
 }
 
+void MainMenuHandler::HighlightPick(int index) {
+  for (auto& flare : btnFlares) set_active(flare, false);
+  if (index >= 0 && static_cast<size_t>(index) < btnFlares.size()) set_active(btnFlares[static_cast<size_t>(index)], true);
+}
+
+// The arrows move the pick row's highlight too, so that it marks the vehicle on show.
 void MainMenuHandler::PositiveCarIndex() {
   const int count = static_cast<int>(createdCars.size());
   carIndex = carIndex + 1 >= count ? 0 : carIndex + 1;
+  HighlightPick(carIndex);
   SpawnCar();
 }
 
 void MainMenuHandler::NegativeCarIndex() {
   const int count = static_cast<int>(createdCars.size());
   carIndex = carIndex - 1 < 0 ? std::max(count - 1, 0) : carIndex - 1;
+  HighlightPick(carIndex);
   SpawnCar();
 }
 
 void MainMenuHandler::PositiveCarIndex(int Index) {
   carIndex = Index;
-  for (auto& flare : btnFlares) set_active(flare, false);
-  if (carIndex >= 0 && static_cast<size_t>(carIndex) < btnFlares.size())
-    set_active(btnFlares[static_cast<size_t>(carIndex)], true);
+  HighlightPick(carIndex);
   // An index past the row, or below it, shows the first vehicle.
   if (carIndex >= static_cast<int>(createdCars.size()) || carIndex < 0) carIndex = 0;
   SpawnCar();

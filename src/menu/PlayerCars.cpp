@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -84,8 +85,44 @@ PlayerCars& PlayerCars::Instance(Engine& engine) {
     const std::string path = (engine.app().shipped_data_path / "data" / "PlayerCars.json").string();
     std::string error;
     if (!Read(path, *catalogue, error)) log_error(fmt::format("The vehicle catalogue is not usable: {}", error));
+    catalogue->TakeBackTrialsOfAnEarlierRun(engine);
   }
   return *catalogue;
+}
+
+namespace {
+
+std::vector<int> parse_indices(const std::string& text) {
+  std::vector<int> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, end - start);
+    if (!item.empty() && item.size() < 10 && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      out.push_back(std::stoi(item));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void PlayerCars::RecordOpenTrial(const Engine& engine, int index, bool open) {
+  if (!progress::store(engine)) return;
+  std::vector<int> list = parse_indices(progress::get_string(engine, keys::TrialVehicles));
+  list.erase(std::remove(list.begin(), list.end(), index), list.end());
+  if (open) list.push_back(index);
+  progress::set_string(engine, keys::TrialVehicles, fmt::format("{}", fmt::join(list, ",")));
+}
+
+void PlayerCars::TakeBackTrialsOfAnEarlierRun(const Engine& engine) {
+  if (!progress::store(engine)) return;
+  const std::vector<int> left_open = parse_indices(progress::get_string(engine, keys::TrialVehicles));
+  if (left_open.empty()) return;
+  for (int index : left_open)
+    if (valid(index) && !IsFree(index)) progress::set_int(engine, keys::vehicle_owned(CopyName(index)), 0);
+  progress::set_string(engine, keys::TrialVehicles, "");
+  log(fmt::format("GG >> trial vehicles of an earlier run taken back: {}", fmt::join(left_open, ",")));
 }
 
 void PlayerCars::Use(PlayerCars catalogue) { cached() = std::make_unique<PlayerCars>(std::move(catalogue)); }
@@ -112,6 +149,7 @@ void PlayerCars::MarkOwned(const Engine& engine, int index) {
   progress::set_int(engine, keys::vehicle_owned(CopyName(index)), 1);
   cars[static_cast<size_t>(index)].unlocked = true;
   kept_.insert(index);
+  RecordOpenTrial(engine, index, false);  // owned for good now
 }
 
 void PlayerCars::GrantTrial(const Engine& engine, int index) {
@@ -122,9 +160,11 @@ void PlayerCars::GrantTrial(const Engine& engine, int index) {
   if (valid(index) && !tried_before && (IsOwned(engine, index) || IsFree(index))) kept_.insert(index);
   Constants::triedvehicleindexs.push_back(index);
   if (valid(index)) progress::set_int(engine, keys::vehicle_owned(CopyName(index)), 1);
+  if (valid(index) && !Kept(index)) RecordOpenTrial(engine, index, true);
 }
 
 bool PlayerCars::TakeBackTrial(const Engine& engine, int index) {
+  if (valid(index)) RecordOpenTrial(engine, index, false);  // this trial is over either way
   if (!valid(index) || Kept(index) || IsFree(index)) return false;
   progress::set_int(engine, keys::vehicle_owned(CopyName(index)), 0);
   cars[static_cast<size_t>(index)].unlocked = false;

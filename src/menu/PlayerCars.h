@@ -64,6 +64,12 @@ class PlayerCars {
   bool Kept(int index) const { return kept_.count(index) != 0; }
 
  private:
+  // The trials still open are also kept in the preference store ("TrialVehicles"): the first
+  // catalogue of a run takes back those a previous run left open (the game was quit during a
+  // trial, so the showroom never took it back).
+  void RecordOpenTrial(const Engine& engine, int index, bool open);
+  void TakeBackTrialsOfAnEarlierRun(const Engine& engine);
+
   std::set<int> kept_;  // vehicles owned for good in this run, never taken back
 };
 

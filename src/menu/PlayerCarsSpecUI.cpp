@@ -1,5 +1,6 @@
 #include "menu/PlayerCarsSpecUI.h"
 
+#include "menu/MainMenuHandler.h"
 #include "menu/menu_operation_argument.h"
 #include "progress/progress.h"
 
@@ -11,7 +12,12 @@ void PlayerCarsSpecUI::show(int index, bool active) {
 }
 
 void PlayerCarsSpecUI::start() {
-  carIndex = progress::get_int(engine(), keys::SelectedPlayerCarIndex, 0);
+  // The stats describe the vehicle on the turntable, which the showroom opens on (vehicle 0
+  // at each menu visit), not the one chosen last time: the same buttons page both from here.
+  if (const MainMenuHandler* menu = MainMenuHandler::Instance(engine()))
+    carIndex = menu->carIndex;
+  else
+    carIndex = progress::get_int(engine(), keys::SelectedPlayerCarIndex, 0);
   show(carIndex, true);
 }
 

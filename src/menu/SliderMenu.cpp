@@ -60,6 +60,15 @@ void SliderMenu::RefreshLevelLocks() {
     set_entry(LevelLocks, i, false);
   }
   set_entry(Flares, v, true);
+
+  // The lock overlay lies on its level's button, and a tap on it would reach that button:
+  // a locked level's button takes no taps until the level is open.
+  for (const auto& lock : Slide_Locks) {
+    GameObject* overlay = lock.get();
+    GameObject* level = overlay ? overlay->parent() : nullptr;
+    if (Button* button = level ? level->get_component_in_parent<Button>() : nullptr)
+      button->set_interactable(!overlay->active_self());
+  }
 }
 
 Scrollbar* SliderMenu::scrollbar() const {

@@ -19,6 +19,9 @@ inline constexpr std::string_view SelectedLevelIndexNight = "SelectedLevelIndex 
 inline constexpr std::string_view SelectedEnvIndex = "SelectedEnvIndex";            // 0 green, 1 snow
 inline constexpr std::string_view SelectedPlayerCarIndex = "SelectedPlayerCarIndex";
 inline constexpr std::string_view RewardedCarGiven = "RewardedCarGiven";            // flag
+// Trial vehicles granted and not yet taken back (text: indices, comma-separated). A run that
+// ends in the middle of a trial leaves them here for the next run to take back.
+inline constexpr std::string_view TrialVehicles = "TrialVehicles";
 
 // Level progress (ints).
 inline constexpr std::string_view UnlockedLevels = "UnlockedLevels";    // mode 1

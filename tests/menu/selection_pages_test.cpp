@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "ads/scripted_mediation_handler.h"
 #include "app/game_app.h"
 #include "menu/ModeSelection.h"
@@ -116,6 +118,26 @@ TEST_F(LevelPage, LocksFollowTheProgressOfTheModeAndEnvironment) {
     EXPECT_EQ(prefs->get_int(c.stored_back.first), c.stored_back.second);
     page->set_active(false);
   }
+}
+
+// The lock overlay sits on its level's button: a tap there must not start a locked level.
+TEST_F(LevelPage, ALockedLevelTakesNoTaps) {
+  auto level_button = [this](int i) {
+    return page->find(fmt::format("Slider/Viewport/Content/Slide{}/Level{}", i / 8, i))->get_component<Button>();
+  };
+  prefs->set_int(keys::SelectedModeIndex, 2);
+  prefs->set_int("UnlockedLevels10", 1);
+  open();
+  EXPECT_TRUE(level_button(1)->interactable());
+  EXPECT_FALSE(level_button(2)->interactable());
+  EXPECT_FALSE(level_button(2)->click());
+  EXPECT_FALSE(level_button(19)->interactable());
+
+  page->set_active(false);
+  prefs->set_int("UnlockedLevels10", 2);  // the next level was won meanwhile
+  open();
+  EXPECT_TRUE(level_button(2)->interactable());
+  EXPECT_FALSE(level_button(3)->interactable());
 }
 
 TEST_F(LevelPage, TheNightModeLeavesTheLocksAsTheyWere) {

@@ -38,11 +38,22 @@ class Showroom : public ::testing::Test {
     reset_static_flags();
     PlayerCars::Forget();
     log.set_forward(false);
+    start_game();
+  }
+  void start_game() {
     GameAppOptions options;
     options.data_dir = dir.path();
     options.quiet_console = true;
     app = std::make_unique<GameApp>(options);
     play = std::make_unique<ScriptDriver>(app->engine(), game_app_script_hooks(*app), &log);
+  }
+  // The player quits and starts the game again on the same data folder.
+  void restart_game() {
+    play.reset();
+    app.reset();
+    PlayerCars::Forget();
+    reset_static_flags();
+    start_game();
   }
   void TearDown() override {
     play.reset();
@@ -136,6 +147,26 @@ TEST_F(Showroom, PagingWrapsAndTheRowPicksDirectly) {
   EXPECT_EQ(menu->carIndex, 0);
 }
 
+// A player who chose vehicle 9 last time comes back: the showroom opens on vehicle 1, and
+// the stats and the pick row describe the vehicle on show, also after paging with the arrows.
+TEST_F(Showroom, StatsAndPickRowMarkTheVehicleOnShow) {
+  prefs().set_int(keys::SelectedPlayerCarIndex, 8);
+  open_showroom();
+  EXPECT_EQ(menu->carIndex, 0);
+  EXPECT_TRUE(shown("Controls/Specs/Spec0"));
+  EXPECT_FALSE(shown("Controls/Specs/Spec8"));
+  STEP(play->click(path("Controls/Next")));
+  EXPECT_TRUE(shown("Controls/Specs/Spec1"));
+  EXPECT_TRUE(shown("Controls/PickRow/Pick1/Flare"));
+  EXPECT_FALSE(shown("Controls/PickRow/Pick0/Flare"));
+  STEP(play->click(path("Controls/Previous")));
+  STEP(play->click(path("Controls/Previous")));
+  EXPECT_EQ(on_show(), cars->CopyName(cars->count() - 1));
+  EXPECT_TRUE(shown("Controls/Specs/Spec" + std::to_string(cars->count() - 1)));
+  EXPECT_TRUE(shown("Controls/PickRow/Pick" + std::to_string(cars->count() - 1) + "/Flare"));
+  EXPECT_FALSE(shown("Controls/PickRow/Pick1/Flare"));
+}
+
 TEST_F(Showroom, BuyingNeedsThePriceAndExactlyThePriceIsEnough) {
   open_showroom();
   page_to(1);
@@ -202,6 +233,27 @@ TEST_F(Showroom, ATrialLastsOneDriveUnlessTheVehicleIsBoughtOrAwarded) {
   GlobalScripts::Playertried_Selectedfortry = true;
   open_showroom();
   EXPECT_EQ(owned(6), 1);
+}
+
+TEST_F(Showroom, ATrialLeftOpenByQuittingIsTakenBackOnTheNextRun) {
+  add_ads();
+  open_showroom();
+  page_to(6);
+  STEP(play->click(path("Controls/Actions/Try")));
+  page_to(3);
+  STEP(play->click(path("Controls/Actions/Try")));
+  menu->unlockjeepDay10();  // vehicle 3 is awarded while on trial: it stays
+  EXPECT_EQ(owned(6), 1);
+
+  restart_game();
+  open_showroom();
+  EXPECT_EQ(owned(6), 0);
+  EXPECT_EQ(owned(3), 1);
+  page_to(6);
+  buttons_are(false, true, true);
+  restart_game();  // nothing is taken back twice
+  open_showroom();
+  EXPECT_EQ(owned(3), 1);
 }
 
 TEST_F(Showroom, ADailyUnlockShowsOnlyWhenAVehicleIsShownAgain) {

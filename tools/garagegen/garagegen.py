@@ -185,7 +185,7 @@ def item(tab, n, face, price_text, locked_hint):
     """An item of a tab: its parent holds the button (0), a caption (1) and the owned (2),
     locked (3) and selected (4) markers."""
     col, row = n % 4, n // 4
-    x, y = -168 + col * 112, -62 - row * 116
+    x, y = -168 + col * 112, -110 - row * 116  # the first row starts below the panel's title
     select = {"Paint": "selectPaintsButtonClicked", "Rim": "selectRimButtonClicked",
               "Decal": "selectDecalButtonClicked", "Sensor": "selectSensorButtonClicked"}[tab]
     return obj(f"{tab}{n}", [rect((0.5, 1), (x, y), (108, 112))], [
@@ -199,7 +199,7 @@ def item(tab, n, face, price_text, locked_hint):
 
 def side_panel(name, tab, count, faces, captions, active, extra=()):
     rows = (count + 3) // 4
-    height = 90 + rows * 116 + (100 if extra else 0)
+    height = 138 + rows * 116 + (100 if extra else 0)
     return obj(name, [rect((1, 1), (-270, -150), (480, height), pivot=(0.5, 1)), image("rounded_rect", "#0b1118cc")],
                [obj("Title", [rect((0.5, 1), (0, -28), (460, 50)), text(tab.upper() + "S", 34, "#ffd54a")])] +
                [item(tab, n, faces[n], captions[n], False) for n in range(count)] + list(extra), active)
