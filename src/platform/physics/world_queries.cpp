@@ -138,18 +138,29 @@ bool PhysicsWorld::Impl::sphere_cast(const Vec3& origin, float radius, const Vec
   return true;
 }
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float max_distance,
-                           uint32_t mask, QueryTriggerInteraction triggers) {
-  Impl& m = *impl_;
+namespace {
+
+// One ray through the world: the closest hit, or every hit along it when `all`.
+PhysicsWorld::Impl::RayHits cast_ray(PhysicsWorld::Impl& m, const Vec3& origin, const Vec3& direction,
+                                     float max_distance, uint32_t mask, QueryTriggerInteraction triggers, bool all) {
   m.sync();
   Vec3 dir = safe_direction(direction);
-  Impl::RayHits cb;
+  PhysicsWorld::Impl::RayHits cb;
   cb.impl = &m;
   cb.mask = mask;
   cb.triggers = m.wants_triggers(triggers);
+  cb.all = all;
   cb.from = to_bt(origin);
   cb.to = to_bt(origin + dir * query_length(max_distance));
   m.world->rayTest(cb.from, cb.to, cb);
+  return cb;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float max_distance,
+                           uint32_t mask, QueryTriggerInteraction triggers) {
+  Impl::RayHits cb = cast_ray(*impl_, origin, direction, max_distance, mask, triggers, false);
   if (cb.hits.empty()) return false;
   if (hit) *hit = cb.hits.front();
   return true;
@@ -157,17 +168,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 
 std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,
                                                   uint32_t mask, QueryTriggerInteraction triggers) {
-  Impl& m = *impl_;
-  m.sync();
-  Vec3 dir = safe_direction(direction);
-  Impl::RayHits cb;
-  cb.impl = &m;
-  cb.mask = mask;
-  cb.triggers = m.wants_triggers(triggers);
-  cb.all = true;
-  cb.from = to_bt(origin);
-  cb.to = to_bt(origin + dir * query_length(max_distance));
-  m.world->rayTest(cb.from, cb.to, cb);
+  Impl::RayHits cb = cast_ray(*impl_, origin, direction, max_distance, mask, triggers, true);
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return cb.hits;
