@@ -7,6 +7,28 @@
 
 namespace offroad {
 
+namespace {
+// Destroys an object or component `delay` game seconds from now, unless it is gone by then.
+template <class T>
+void destroy_later(Engine& engine, T* target, float delay) {
+  engine.scheduler().add_timed_call(nullptr, {}, [&engine, handle = Handle<T>(target)] {
+    if (T* t = handle.get()) engine.destroy(t);
+  }, engine.time().time + delay);
+}
+
+// The first object active in the hierarchy that `matches`, in visiting order.
+template <class Predicate>
+GameObject* first_active(const Engine& engine, Predicate matches) {
+  GameObject* found = nullptr;
+  engine.visit_objects([&](GameObject& o) {
+    if (!o.active_in_hierarchy() || !matches(o)) return true;
+    found = &o;
+    return false;
+  });
+  return found;
+}
+}  // namespace
+
 Engine::Engine() : scenes_(*this), persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
   app_.persistent_data_path = default_persistent_data_dir();
   app_.shipped_data_path = default_shipped_data_dir();
@@ -108,12 +130,7 @@ void Engine::awaken(GameObject& root) {
 
 void Engine::destroy(GameObject* object, float delay) {
   if (!object) return;
-  if (delay > 0) {
-    Handle<GameObject> target(object);
-    scheduler_.add_timed_call(nullptr, {}, [this, target] { if (GameObject* o = target.get()) destroy(o); },
-                              time_.time + delay);
-    return;
-  }
+  if (delay > 0) return destroy_later(*this, object, delay);
   if (object->destroy_pending_) return;
   object->destroy_pending_ = true;
   pending_destroy_objects_.emplace_back(object);
@@ -121,12 +138,7 @@ void Engine::destroy(GameObject* object, float delay) {
 
 void Engine::destroy(Component* component, float delay) {
   if (!component) return;
-  if (delay > 0) {
-    Handle<Component> target(component);
-    scheduler_.add_timed_call(nullptr, {}, [this, target] { if (Component* c = target.get()) destroy(c); },
-                              time_.time + delay);
-    return;
-  }
+  if (delay > 0) return destroy_later(*this, component, delay);
   if (component->destroy_pending_) return;
   if (component->enable_called_) {
     // Switched off at once; the hooks of its end follow at the end of the frame.
@@ -266,27 +278,11 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     GameObject* o = find_by_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
-  GameObject* found = nullptr;
-  visit_objects([&](GameObject& o) {
-    if (o.active_in_hierarchy() && o.name() == name_or_path) {
-      found = &o;
-      return false;
-    }
-    return true;
-  });
-  return found;
+  return first_active(*this, [&](const GameObject& o) { return o.name() == name_or_path; });
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  visit_objects([&](GameObject& o) {
-    if (o.active_in_hierarchy() && o.tag() == tag) {
-      found = &o;
-      return false;
-    }
-    return true;
-  });
-  return found;
+  return first_active(*this, [&](const GameObject& o) { return o.tag() == tag; });
 }
 
 std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
