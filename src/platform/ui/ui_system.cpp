@@ -372,9 +372,14 @@ void UiSystem::begin_frame(Engine&) {
 
 // --- Operating elements from code ------------------------------------------------------
 
-int UiSystem::next_virtual_id() {
-  int id = next_virtual_id_++;
+int UiSystem::press_virtual_pointer(GameObject& object) {
+  const int id = next_virtual_id_++;
   if (next_virtual_id_ > 1'000'000'000) next_virtual_id_ = kFirstVirtualPointerId;
+  PointerState& st = pointers_[id];
+  st.data.pointer_id = id;
+  auto g = geometry(object);
+  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
+  pointer_down(st, &object);
   return id;
 }
 
@@ -414,13 +419,8 @@ bool UiSystem::is_pressed_by_code(const GameObject& object) const {
 std::string UiSystem::click(GameObject& object) {
   if (std::string why = why_not_operable(object); !why.empty()) return why;
   if (is_pressed_by_code(object)) return "object is being held (release it first)";
-  int id = next_virtual_id();
-  PointerState& st = pointers_[id];
-  st.data.pointer_id = id;
-  auto g = geometry(object);
-  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
-  pointer_down(st, &object);
-  pointer_up(st, &object);
+  const int id = press_virtual_pointer(object);
+  pointer_up(pointers_[id], &object);
   pointers_.erase(id);
   return {};
 }
@@ -428,12 +428,7 @@ std::string UiSystem::click(GameObject& object) {
 std::string UiSystem::press_by_code(GameObject& object, bool from_control) {
   if (std::string why = why_not_operable(object); !why.empty()) return why;
   if (is_pressed_by_code(object)) return "object is already pressed";
-  int id = next_virtual_id();
-  PointerState& st = pointers_[id];
-  st.data.pointer_id = id;
-  auto g = geometry(object);
-  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
-  pointer_down(st, &object);
+  const int id = press_virtual_pointer(object);
   code_presses_.push_back({Handle<GameObject>(&object), id, from_control});
   return {};
 }

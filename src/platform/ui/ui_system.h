@@ -125,7 +125,7 @@ class UiSystem final : public System {
   std::string press_by_code(GameObject& object, bool from_control);
   std::string release_by_code(GameObject& object, bool from_control, bool check);
   std::string covered_by(const GameObject& object) const;
-  int next_virtual_id();
+  int press_virtual_pointer(GameObject& object);  // a new pointer down at its centre; its id
 
   Engine& engine_;
   std::unordered_map<int, PointerState> pointers_;
