@@ -15,18 +15,6 @@ void destroy_later(Engine& engine, T* target, float delay) {
     if (T* t = handle.get()) engine.destroy(t);
   }, engine.time().time + delay);
 }
-
-// The first object active in the hierarchy that `matches`, in visiting order.
-template <class Predicate>
-GameObject* first_active(const Engine& engine, Predicate matches) {
-  GameObject* found = nullptr;
-  engine.visit_objects([&](GameObject& o) {
-    if (!o.active_in_hierarchy() || !matches(o)) return true;
-    found = &o;
-    return false;
-  });
-  return found;
-}
 }  // namespace
 
 Engine::Engine() : scenes_(*this), persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
@@ -278,11 +266,27 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     GameObject* o = find_by_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
-  return first_active(*this, [&](const GameObject& o) { return o.name() == name_or_path; });
+  GameObject* found = nullptr;
+  visit_objects([&](GameObject& o) {
+    if (o.active_in_hierarchy() && o.name() == name_or_path) {
+      found = &o;
+      return false;
+    }
+    return true;
+  });
+  return found;
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-  return first_active(*this, [&](const GameObject& o) { return o.tag() == tag; });
+  GameObject* found = nullptr;
+  visit_objects([&](GameObject& o) {
+    if (o.active_in_hierarchy() && o.tag() == tag) {
+      found = &o;
+      return false;
+    }
+    return true;
+  });
+  return found;
 }
 
 std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
