@@ -582,12 +582,33 @@ def drag_template():
                                     {"type": "UIDrag", "cam": "CameraRig"}])])
 
 
+# What the vehicles' paint and the water mirror: a small picture of the surroundings that
+# the reflection camera draws five times a second. It rides with the rig (where the chase
+# camera is), looks a little up, turns with the main camera's yaw, and starts beyond the
+# vehicle (near plane) so the car never mirrors itself; grass, signs and mud stay out.
+REFLECTION_TEXTURE = "render:Reflection"
+
+
+def reflection_camera():
+    distances = [0] * 32
+    distances[9] = 150  # trees, rocks and lamps
+    hidden_layers = (1 << 8) | (1 << 10) | (1 << 11)
+    return obj("Reflection Camera", rotation=[-8, 0, 0], components=[
+        {"type": "Camera", "field_of_view": 90, "near_clip_plane": 12, "far_clip_plane": 600,
+         "culling_mask": -1 ^ hidden_layers, "layer_cull_distances": distances,
+         "target_texture": REFLECTION_TEXTURE, "target_width": 256, "target_height": 128},
+        {"type": "RotateToCamera"},
+        {"type": "ReflectionCamLimiter", "FPS": 5}])
+
+
 def camera_rig_template():
+    # The main camera comes first: the rig takes the first camera among its children as its own.
     return obj("CameraRig", components=[{"type": "CustomCamera"}, {"type": "VehicleCamera"}], children=[
         obj("Pivot", children=[obj("MainCamera", tag="MainCamera", components=[
             {"type": "Camera", "field_of_view": 60, "near_clip_plane": 0.3, "far_clip_plane": 900},
             {"type": "CameraRotation", "speed": 20, "enabled": False},
-            {"type": "lay"}])])])
+            {"type": "lay"}])]),
+        reflection_camera()])
 
 
 def intro_camera_template():
@@ -917,7 +938,8 @@ class SceneBuild:
 
         scene_hazards = [self.placement(None, p, n, None, None) for n, p in enumerate(self.hazards.get("scene", []))]
         objects = [
-            obj("RenderSettings", components=[{"type": "RenderSettings", "skybox": "sky_day", "fog": True, "fog_density": 0.0035}]),
+            obj("RenderSettings", components=[{"type": "RenderSettings", "skybox": "sky_day", "fog": True, "fog_density": 0.0035,
+                                                "reflection_texture": REFLECTION_TEXTURE}]),
             self.environment(),
             setup,
             obj("Levels", children=groups),
