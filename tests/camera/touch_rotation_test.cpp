@@ -101,7 +101,13 @@ TEST_F(TouchRotationTest, DraggingTheVehicleTurnsItByHandAndPausesTheSpinUntilLe
   EXPECT_NEAR(heading(table) - let_go, 12, 0.05);
 }
 
-TEST_F(TouchRotationTest, TheNearestSolidObjectTakesThePointerNotATriggerInFront) {
+TEST_F(TouchRotationTest, TheNearestSolidObjectTakesThePointerNotATriggerInFrontNorAReflection) {
+  // A reflection camera drawn after the screen's, looking away into a texture of its own.
+  GameObject& mirror = make("Mirror", nullptr, {0, 1, 20});
+  auto* reflection = mirror.add_component<Camera>();
+  reflection->depth = 10;
+  reflection->clear_flags = CameraClearFlags::SolidColor;
+  reflection->target_texture = Texture::render_target(64, 64);
   GameObject& near = turntable("Near", 0);
   GameObject& far = turntable("Far", 8);
   GameObject& zone = make("Zone", nullptr, {0, 1, -5});

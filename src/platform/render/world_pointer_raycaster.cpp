@@ -28,6 +28,7 @@ GameObject* PhysicsPointerRaycaster::raycast(Vec2 p) const {
   std::vector<Camera*> cameras = Camera::all_cameras(engine_);
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     const Camera& camera = **it;
+    if (camera.renders_to_texture()) continue;  // a reflection is not on the screen
     const Vec4& r = camera.rect;
     if (on_screen.x < r.x || on_screen.y < r.y || on_screen.x > r.x + r.z || on_screen.y > r.y + r.w) continue;
     const Ray ray = camera.screen_point_to_ray(from_bottom, width, height);
@@ -53,6 +54,7 @@ std::optional<Vec2> PhysicsPointerRaycaster::screen_point_of(const GameObject& o
   std::vector<Camera*> cameras = Camera::all_cameras(engine_);
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     const Camera& camera = **it;
+    if (camera.renders_to_texture()) continue;
     if (!(static_cast<uint32_t>(camera.culling_mask) & layer_mask::of(object.layer()))) continue;
     const Vec3 v = camera.world_to_viewport_point(point, width, height);
     if (v.z <= camera.near_clip_plane || v.z > camera.far_clip_plane) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Pointers on 3D objects: a ray from a camera through the pointer, into the physics world.
-// Cameras are tried from the one drawn on top down, each within its viewport and for the
-// layers it draws; the first hit wins, and a camera that clears the screen hides those
-// under it. Trigger volumes do not catch pointers.
+// The screen's cameras (not those drawing into textures, such as a reflection) are tried
+// from the one drawn on top down, each within its viewport and for the layers it draws;
+// the first hit wins, and a camera that clears the screen hides those under it. Trigger
+// volumes do not catch pointers.
 //
 //   PhysicsPointerRaycaster::install(engine);  // once; the UI system then routes to 3D objects
 #include "platform/ui/world_pointer.h"
