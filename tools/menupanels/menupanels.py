@@ -114,8 +114,10 @@ def showroom(catalogue):
         obj("TopLight", [light("Spot", "#ffffff", 3.0, range=14, spot_angle=70)], position=(0, 8, 0), rotation=(90, 0, 0)),
         # The vehicles stand on the spot at half size, so that the orbit camera's distances
         # (4.6 m, 3.7 m while the screen is held) frame the largest one whole.
-        # The turntable turns the shown vehicle slowly round while the player looks.
-        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12}],
+        # The turntable turns the shown vehicle slowly round while the player looks; dragging
+        # the vehicle (its copy carries a grab box) turns it by hand and pauses the spin.
+        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12},
+                          {"type": "TouchRoatation", "rotationSpeed": 20}],
             children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0), scale=(0.5, 0.5, 0.5)),
         obj("CameraTarget", position=(0, 0.55, 0)),
         obj("SpawnEffect", [{
@@ -201,7 +203,7 @@ def showroom(catalogue):
                 active=False),
         ]]),
         obj("PickRow", [rect((0.5, 0), (row_width + 40, 120), (0, 80)), image("rounded_rect", PANEL)], picks),
-        label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG TO LOOK AROUND", 26, MUTED),
+        label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG THE VEHICLE TO TURN IT, BESIDE IT TO LOOK AROUND", 26, MUTED),
     ])
 
     not_enough = obj("NotEnoughCoins", [stretch(), image("white_square", "#000000b3", raycast=True)], [
@@ -217,7 +219,10 @@ def showroom(catalogue):
         ]),
     ], active=False)
 
-    drag_area = obj("DragArea", [stretch(), image("white_square", "#00000000", raycast=True),
+    # Drags beside the vehicle orbit the camera; the vehicle itself takes the drags on it
+    # (its own canvas lets the stage's objects that react to pointers go first).
+    drag_area = obj("DragArea", [stretch(), {"type": "Canvas", "world_objects_first": True},
+                                 image("white_square", "#00000000", raycast=True),
                                  {"type": "EventTrigger", "pointer_down": [call("MainMenuHandler.PointerDown")],
                                   "pointer_up": [call("MainMenuHandler.PointerUP")]}])
 
