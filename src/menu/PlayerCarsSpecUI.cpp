@@ -1,7 +1,11 @@
 #include "menu/PlayerCarsSpecUI.h"
 
+#include <fmt/format.h>
+
 #include "menu/MainMenuHandler.h"
+#include "menu/PlayerCars.h"
 #include "menu/menu_operation_argument.h"
+#include "platform/ui/text.h"
 #include "progress/progress.h"
 
 namespace offroad {
@@ -9,7 +13,22 @@ namespace offroad {
 void PlayerCarsSpecUI::show(int index, bool active) {
   if (index < 0 || index >= count()) return;
   if (GameObject* panel = List[static_cast<size_t>(index)].get()) panel->set_active(active);
+  if (active) refresh_price(index);
 }
+
+void PlayerCarsSpecUI::refresh_price(int index) {
+  if (index < 0 || index >= count()) return;
+  GameObject* panel = List[static_cast<size_t>(index)].get();
+  GameObject* line = panel ? panel->find("Price") : nullptr;
+  Text* text = line ? line->get_component<Text>() : nullptr;
+  const PlayerCars& cars = PlayerCars::Instance(engine());
+  if (!text || !cars.valid(index)) return;
+  const int price = cars.cars[static_cast<size_t>(index)].price;
+  std::string shown = cars.IsOwned(engine(), index) ? "OWNED" : price <= 0 ? "FREE" : fmt::format("{} COINS", price);
+  if (text->text != shown) text->set_text(std::move(shown));
+}
+
+void PlayerCarsSpecUI::update() { refresh_price(carIndex); }
 
 void PlayerCarsSpecUI::start() {
   // The stats describe the vehicle on the turntable, which the showroom opens on (vehicle 0

@@ -15,6 +15,9 @@ class PlayerCarsSpecUI : public Component {
   int carIndex = 0;
 
   void start() override;
+  // Keeps the shown panel's price line true: "OWNED" once the vehicle is bought, awarded
+  // or tried, its price (or "FREE") otherwise.
+  void update() override;
   void PositiveCarIndex();
   void PositiveCarIndex(int Index);
   void NegativeCarIndex();
@@ -23,6 +26,7 @@ class PlayerCarsSpecUI : public Component {
 
  private:
   void show(int index, bool active);
+  void refresh_price(int index);
   int count() const { return static_cast<int>(List.size()); }
 };
 
