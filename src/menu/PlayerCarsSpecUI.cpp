@@ -1,11 +1,14 @@
 #include "menu/PlayerCarsSpecUI.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "menu/MainMenuHandler.h"
 #include "menu/PlayerCars.h"
 #include "menu/menu_operation_argument.h"
 #include "platform/ui/text.h"
+#include "progress/constants.h"
 #include "progress/progress.h"
 
 namespace offroad {
@@ -24,7 +27,12 @@ void PlayerCarsSpecUI::refresh_price(int index) {
   const PlayerCars& cars = PlayerCars::Instance(engine());
   if (!text || !cars.valid(index)) return;
   const int price = cars.cars[static_cast<size_t>(index)].price;
-  std::string shown = cars.IsOwned(engine(), index) ? "OWNED" : price <= 0 ? "FREE" : fmt::format("{} COINS", price);
+  // A vehicle lent for one drive by a video is owned only until the showroom takes it back.
+  const auto& tried = Constants::triedvehicleindexs;
+  const bool on_trial = std::find(tried.begin(), tried.end(), index) != tried.end() && !cars.Kept(index) && price > 0;
+  std::string shown = !cars.IsOwned(engine(), index) ? (price <= 0 ? "FREE" : fmt::format("{} COINS", price))
+                      : on_trial                     ? "ON TRIAL"
+                                                     : "OWNED";
   if (text->text != shown) text->set_text(std::move(shown));
 }
 

@@ -15,8 +15,8 @@ class PlayerCarsSpecUI : public Component {
   int carIndex = 0;
 
   void start() override;
-  // Keeps the shown panel's price line true: "OWNED" once the vehicle is bought, awarded
-  // or tried, its price (or "FREE") otherwise.
+  // Keeps the shown panel's price line true: "OWNED" once the vehicle is bought or awarded,
+  // "ON TRIAL" while it is lent for one drive, its price (or "FREE") otherwise.
   void update() override;
   void PositiveCarIndex();
   void PositiveCarIndex(int Index);

@@ -102,6 +102,12 @@ class Showroom : public ::testing::Test {
   void page_to(int index) {
     STEP(play->call("", "MainMenuHandler.PositiveCarIndex", std::to_string(index)));
   }
+  // The stats card's price line for a vehicle, paged to as the pick row does.
+  std::string card_price(int index) {
+    EXPECT_TRUE(play->call(path("Controls/Specs"), "PlayerCarsSpecUI.PositiveCarIndex", std::to_string(index)));
+    EXPECT_TRUE(play->frames(1));
+    return play->resolve(path("Controls/Specs/Spec" + std::to_string(index) + "/Price"))->get_component<Text>()->text;
+  }
   void buttons_are(bool select, bool buy, bool try_it) {
     EXPECT_EQ(shown("Controls/Actions/Select"), select);
     EXPECT_EQ(shown("Controls/Actions/Buy"), buy);
@@ -209,9 +215,11 @@ TEST_F(Showroom, ATrialLastsOneDriveUnlessTheVehicleIsBoughtOrAwarded) {
   EXPECT_EQ(prefs().get_int(keys::RewardedCarGiven), 1);
   EXPECT_TRUE(GlobalScripts::Currentplayer_Selectedfortry);
   buttons_are(true, false, false);
+  EXPECT_EQ(card_price(6), "ON TRIAL");
   page_to(3);
   STEP(play->click(path("Controls/Actions/Try")));
   menu->unlockjeepDay10();  // the daily reward awards vehicle 3 while it is on trial
+  EXPECT_EQ(card_price(3), "OWNED");
 
   // The drive with the trial vehicle ends and the player comes back to the showroom.
   GlobalScripts::Playertried_Selectedfortry = true;
@@ -222,6 +230,7 @@ TEST_F(Showroom, ATrialLastsOneDriveUnlessTheVehicleIsBoughtOrAwarded) {
   page_to(6);
   buttons_are(false, true, true);
   EXPECT_EQ(buy_label(), "BUY FOR " + std::to_string(cars->cars[6].price));
+  EXPECT_EQ(card_price(6), std::to_string(cars->cars[6].price) + " COINS");
 
   // Tried again and bought after all: the next reset keeps it.
   STEP(play->click(path("Controls/Actions/Try")));
