@@ -30,7 +30,10 @@ if [ "$sanitize" = 1 ]; then
   build=${OFFROAD_BUILD_DIR:-build-sanitize}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOFFROAD_TESTS=ON -DOFFROAD_BENCH=OFF \
     -DOFFROAD_SANITIZE=ON "${launcher[@]}"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 can take an ordinary dynamic TLS
+  # block (the GL driver's threads have them) for an old glibc layout and read a bogus range,
+  # and the leak checker then dies at exit ("Tracer caught signal 11") after a passing test.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 else

@@ -79,10 +79,23 @@ fs::path prepare(const std::string& name, const std::string& extra_steps) {
   return dir;
 }
 
-void report(benchmark::State& state, const std::vector<double>& times, double peak) {
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  if (!sorted.empty()) state.counters["median_ms"] = sorted[sorted.size() / 2] * 1000;
+// Runs the game with `args` once an iteration and reports the median time and the peak
+// memory; a run that fails ends the benchmark with `failure`.
+void measure_runs(benchmark::State& state, const std::vector<std::string>& args, bool window, const char* failure) {
+  std::vector<double> times;
+  double peak = 0;
+  for (auto _ : state) {
+    ChildRun run = run_game(args, window);
+    if (run.exit_code != 0) {
+      state.SkipWithError(failure);
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+    times.push_back(run.seconds);
+    peak = std::max(peak, run.peak_rss_megabytes);
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000;
   state.counters["peak_rss_MB"] = peak;
 }
 
@@ -90,19 +103,7 @@ void StartToMenu(benchmark::State& state, bool window) {
   const fs::path dir = prepare(window ? "window" : "headless", "");
   std::vector<std::string> args{"--skip-splash", "--script", (dir / "run.script").string()};
   if (window) args.insert(args.begin(), "--window");
-  std::vector<double> times;
-  double peak = 0;
-  for (auto _ : state) {
-    ChildRun run = run_game(args, window);
-    if (run.exit_code != 0) {
-      state.SkipWithError("the game did not reach the menu");
-      break;
-    }
-    state.SetIterationTime(run.seconds);
-    times.push_back(run.seconds);
-    peak = std::max(peak, run.peak_rss_megabytes);
-  }
-  report(state, times, peak);
+  measure_runs(state, args, window, "the game did not reach the menu");
   fs::remove_all(dir);
 }
 
@@ -129,19 +130,7 @@ void MenuPeakMemory(benchmark::State& state, bool window) {
     run_game({"prefs", "--data-dir", data, "set", "int", "GDPRConsentAd", "1"}, false);
     args = {"--window", "--skip-splash", "--frames", "600", "--data-dir", data};
   }
-  std::vector<double> times;
-  double peak = 0;
-  for (auto _ : state) {
-    ChildRun run = run_game(args, window);
-    if (run.exit_code != 0) {
-      state.SkipWithError("the menu run failed");
-      break;
-    }
-    state.SetIterationTime(run.seconds);
-    times.push_back(run.seconds);
-    peak = std::max(peak, run.peak_rss_megabytes);
-  }
-  report(state, times, peak);
+  measure_runs(state, args, window, "the menu run failed");
   fs::remove_all(dir);
 }
 

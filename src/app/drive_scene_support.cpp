@@ -11,6 +11,7 @@
 #include "platform/input/register_input_components.h"
 #include "platform/physics/register_physics_components.h"
 #include "platform/render/register_render_components.h"
+#include "platform/render/world_pointer_raycaster.h"
 #include "platform/ui/register_ui_components.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/vehicle.h"
@@ -35,6 +36,7 @@ void ensure_drive_scene_support(Engine& engine) {
   install_vehicle_services(engine);  // each service only when missing
   Input::install(engine);
   UiSystem::install(engine);
+  PhysicsPointerRaycaster::install(engine);
   if (!engine.services().get<Audio>()) Audio::install(engine, AudioKind::Null);
 }
 

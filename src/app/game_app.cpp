@@ -11,6 +11,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/renderer.h"
+#include "platform/render/world_pointer_raycaster.h"
 #include "platform/vehicle/vehicle.h"
 #include "platform/ui/ui_system.h"
 
@@ -69,6 +70,7 @@ void GameApp::install_services() {
   install_analytics_services(e);
   install_vehicle_services(e);  // the physics world, the mobile input provider, the controller package
   UiSystem::install(e);         // and the input it routes
+  PhysicsPointerRaycaster::install(e);  // pointers reach 3D objects (the showroom's vehicle)
   if (options_.headless || !options_.window) {
     Renderer::install(e, RendererKind::Null);
     Audio::install(e, AudioKind::Null);

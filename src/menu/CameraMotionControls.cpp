@@ -4,6 +4,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 
 namespace offroad {
 
@@ -27,8 +28,11 @@ void CameraMotionControls::late_update() {
   if (!focus) return;
 
   // The pointer turns the camera only while it is held, as a finger on a phone does; a
-  // mouse merely passing over the showroom leaves it alone.
-  if (const Input* input = engine().services().get<Input>()) {
+  // mouse merely passing over the showroom leaves it alone, and so does a drag that took
+  // hold of the vehicle itself (the vehicle turns instead).
+  const UiSystem* ui = engine().services().get<UiSystem>();
+  const bool on_vehicle = ui && ui->is_world_object_held();
+  if (const Input* input = engine().services().get<Input>(); input && !on_vehicle) {
     if (input->get_mouse_button(0) || input->touch_count() > 0) {
       xVelocity += input->get_axis("Mouse X") * rotationSensitivity;
       yVelocity -= input->get_axis("Mouse Y") * rotationSensitivity;

@@ -1,7 +1,7 @@
 #pragma once
 // The showroom's orbit camera: it circles the vehicle on show, turning slowly by itself, and
 // a drag turns it around (sideways) and over (up and down, within the pitch limits); the
-// turn eases out after the finger lets go. The menu sets the orbit distance every frame
+// turn eases out after the finger lets go. A drag on the vehicle turns the vehicle, not it. The menu sets the orbit distance every frame
 // (closer while the screen is held).
 #include "platform/core/core.h"
 

@@ -64,6 +64,23 @@ void strip_to_looks(nlohmann::json& node) {
   }
 }
 
+// The box a finger grabs the vehicle by (to turn it on the turntable): the drive scene's
+// body box, reaching down to the floor so the wheels count too. Null without a body box.
+nlohmann::json pick_box(const nlohmann::json& node) {
+  auto components = node.find("components");
+  if (components == node.end() || !components->is_array()) return nullptr;
+  for (const auto& c : *components) {
+    if (c.value("type", "") != "BoxCollider") continue;
+    const auto size = c.value("size", std::vector<float>{1, 1, 1});
+    const auto center = c.value("center", std::vector<float>{0, 0, 0});
+    if (size.size() != 3 || center.size() != 3) return nullptr;
+    const float top = center[1] + size[1] / 2;
+    if (top <= 0) return nullptr;
+    return {{"type", "BoxCollider"}, {"size", {size[0], top, size[2]}}, {"center", {center[0], top / 2, center[2]}}};
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 GameObject* MainMenuHandler::BuildShowroomCopy(const std::string& template_name) {
@@ -80,7 +97,14 @@ GameObject* MainMenuHandler::BuildShowroomCopy(const std::string& template_name)
     log_error(fmt::format("GG >> the showroom cannot show '{}': not a vehicle template", template_name), this);
     return nullptr;
   }
+  nlohmann::json grab = nlohmann::json::object();
+  try {
+    grab = pick_box(node);
+  } catch (const nlohmann::json::exception&) {
+    grab = nullptr;  // a malformed body box: the vehicle shows, it just cannot be turned by hand
+  }
   strip_to_looks(node);
+  if (!grab.is_null()) node["components"].push_back(grab);
   // Named as a copy of the template: the ownership key is this name + "Owned".
   node["name"] = template_name + "(Clone)";
   node["active"] = false;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/net/web_client.h"
 #include "platform/render/texture.h"
 #include "platform/ui/raw_image.h"
 #include "remoteconfig/promo_ad_ids.h"
@@ -41,23 +40,19 @@ Sequence FullScreen_IntersController::LoadSave_Icon_Routine() {
   if (!file) co_return;
   std::shared_ptr<Texture> picture = promo::take_cached_picture(*file);
   if (!picture) {
-    std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
-    auto arrived = wait_until([request] { return request->is_done(); });
-    co_await arrived;
-    if (request->is_error()) {
-      log("icon not find");
-      game_object().set_active(false);
-      co_return;
-    }
-    picture = promo::keep_fetched_picture(request->bytes(), entry, *file).picture;
-    if (!picture) {
-      std::erase(PromoAdIds::FullInst_list, entry);
-      if (PromoAdIds::FullInst_list.empty()) {
-        unload();
-      } else {
-        icon_Controller();  // the next picture takes its place
-      }
-      co_return;
+    auto fetched = std::make_shared<promo::PictureFetch>();
+    Sequence fetch = promo::fetch_picture(engine(), entry, *file, PromoAdIds::FullInst_list, fetched);
+    co_await fetch;
+    switch (fetched->outcome) {
+      case promo::PictureFetch::Outcome::RequestFailed: game_object().set_active(false); co_return;
+      case promo::PictureFetch::Outcome::Unusable:
+        if (PromoAdIds::FullInst_list.empty()) {
+          unload();
+        } else {
+          icon_Controller();  // the next picture takes its place
+        }
+        co_return;
+      case promo::PictureFetch::Outcome::Fetched: picture = std::move(fetched->picture); break;
     }
   }
   tex = std::move(picture);

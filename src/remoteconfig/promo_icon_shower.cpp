@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/net/web_client.h"
 #include "platform/render/texture.h"
 #include "platform/ui/raw_image.h"
 #include "remoteconfig/promo_ad_ids.h"
@@ -68,26 +67,21 @@ Sequence PromoIconShower::LoadSave_Icon_Routine() {
     show_picture(std::move(picture));
     co_return;
   }
-  std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
-  auto arrived = wait_until([request] { return request->is_done(); });
-  co_await arrived;
-  if (request->is_error()) {
-    log("icon not find");
-    game_object().set_active(false);
-    co_return;
+  auto fetched = std::make_shared<promo::PictureFetch>();
+  Sequence fetch = promo::fetch_picture(engine(), entry, *file, PromoAdIds::Iconlist, fetched);
+  co_await fetch;
+  switch (fetched->outcome) {
+    case promo::PictureFetch::Outcome::RequestFailed: game_object().set_active(false); break;
+    case promo::PictureFetch::Outcome::Unusable:
+      // Not shown and not kept; the entry has left the list and the icon moves on.
+      if (PromoAdIds::Iconlist.empty()) {
+        game_object().set_active(false);
+      } else if (!AdiconSwitch) {
+        icon_Controller();
+      }
+      break;
+    case promo::PictureFetch::Outcome::Fetched: show_picture(std::move(fetched->picture)); break;
   }
-  auto picture = promo::keep_fetched_picture(request->bytes(), entry, *file).picture;
-  if (!picture) {
-    // Not shown and not kept; the entry leaves the list and the icon moves on.
-    std::erase(PromoAdIds::Iconlist, entry);
-    if (PromoAdIds::Iconlist.empty()) {
-      game_object().set_active(false);
-    } else if (!AdiconSwitch) {
-      icon_Controller();
-    }
-    co_return;
-  }
-  show_picture(std::move(picture));
 }
 
 Sequence PromoIconShower::ChildObj_LoadSave_Icon_Routine() {
@@ -100,20 +94,12 @@ Sequence PromoIconShower::ChildObj_LoadSave_Icon_Routine() {
     is_childimage = true;
     co_return;
   }
-  std::shared_ptr<WebRequest> request = promo::request_picture(engine(), entry);
-  auto arrived = wait_until([request] { return request->is_done(); });
-  co_await arrived;
-  if (request->is_error()) {
-    log("icon not find");
-    if (adiconchild) adiconchild->set_active(false);
-    co_return;
-  }
-  const promo::FetchedPicture fetched = promo::keep_fetched_picture(request->bytes(), entry, *file);
-  if (!fetched.picture) {
-    std::erase(PromoAdIds::Iconlist, entry);
-    co_return;
-  }
-  if (fetched.kept) is_childimage = true;
+  auto fetched = std::make_shared<promo::PictureFetch>();
+  Sequence fetch = promo::fetch_picture(engine(), entry, *file, PromoAdIds::Iconlist, fetched);
+  co_await fetch;
+  if (fetched->outcome == promo::PictureFetch::Outcome::RequestFailed && adiconchild) adiconchild->set_active(false);
+  // The next icon shows from the cache file, so it is ready only once kept there.
+  if (fetched->kept) is_childimage = true;
 }
 
 Sequence PromoIconShower::CallManageRoutine() {

@@ -122,22 +122,28 @@ std::shared_ptr<Texture> take_cached_picture(const std::filesystem::path& file) 
   return nullptr;
 }
 
-std::shared_ptr<WebRequest> request_picture(Engine& engine, std::string_view entry) {
-  return web_client_of(engine).get(Get_link(entry).value_or(""), picture_request_options(engine));
-}
-
-FetchedPicture keep_fetched_picture(std::span<const std::uint8_t> bytes, std::string_view entry,
-                                    const std::filesystem::path& file) {
-  std::string why;
-  FetchedPicture fetched;
-  fetched.picture = decode_picture(bytes, &why);
-  if (!fetched.picture) {
-    log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
-    return fetched;
+Sequence fetch_picture(Engine& engine, std::string entry, std::filesystem::path file, std::vector<std::string>& list,
+                       std::shared_ptr<PictureFetch> result) {
+  std::shared_ptr<WebRequest> request =
+      web_client_of(engine).get(Get_link(entry).value_or(""), picture_request_options(engine));
+  auto arrived = wait_until([request] { return request->is_done(); });
+  co_await arrived;
+  if (request->is_error()) {
+    log("icon not find");
+    result->outcome = PictureFetch::Outcome::RequestFailed;
+    co_return;
   }
-  fetched.kept = write_file_whole(file, bytes, &why);
-  if (!fetched.kept) log_warning("Promotion picture not kept: " + why);
-  return fetched;
+  std::string why;
+  result->picture = decode_picture(request->bytes(), &why);
+  if (!result->picture) {
+    log_warning(fmt::format("Promotion picture \"{}\" left out: {}", entry, why));
+    std::erase(list, entry);
+    result->outcome = PictureFetch::Outcome::Unusable;
+    co_return;
+  }
+  result->outcome = PictureFetch::Outcome::Fetched;
+  result->kept = write_file_whole(file, request->bytes(), &why);
+  if (!result->kept) log_warning("Promotion picture not kept: " + why);
 }
 
 }  // namespace offroad::promo

@@ -11,12 +11,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/sequence.h"
 
 namespace offroad {
 
 class Engine;
 class Texture;
-class WebRequest;
 struct WebRequestOptions;
 
 namespace promo {
@@ -55,18 +57,27 @@ WebRequestOptions picture_request_options(const Engine& engine);
 // a warning) so that the picture is fetched anew.
 std::shared_ptr<Texture> take_cached_picture(const std::filesystem::path& file);
 
-// Starts fetching the picture a promotion entry links to.
-std::shared_ptr<WebRequest> request_picture(Engine& engine, std::string_view entry);
-
-// What a finished picture request brought. No picture (with a warning) when the answer is
-// not a usable picture: the caller drops the entry. A picture that decodes is written to
-// `file`; `kept` says whether that worked (a failed write only warns).
-struct FetchedPicture {
+// What fetching a promotion's picture came to.
+struct PictureFetch {
+  enum class Outcome {
+    RequestFailed,  // no answer, or an error: the entry stays on its list
+    Unusable,       // the answer is not a usable picture: the entry is taken off its list
+    Fetched,        // `picture` holds it
+  };
+  Outcome outcome = Outcome::RequestFailed;
   std::shared_ptr<Texture> picture;
-  bool kept = false;
+  bool kept = false;  // the picture was written to the cache file (a failed write only warns)
 };
-FetchedPicture keep_fetched_picture(std::span<const std::uint8_t> bytes, std::string_view entry,
-                                    const std::filesystem::path& file);
+
+// Fetches the picture `entry` links to and keeps it in `file`: a sequence the promotion's
+// own sequence awaits, then reads `result`. A failed request logs "icon not find"; an
+// unusable answer warns and takes `entry` off `list`, the promotion's list of entries.
+//
+//   auto fetched = std::make_shared<promo::PictureFetch>();
+//   Sequence fetch = promo::fetch_picture(engine(), entry, *file, PromoAdIds::Iconlist, fetched);
+//   co_await fetch;
+Sequence fetch_picture(Engine& engine, std::string entry, std::filesystem::path file, std::vector<std::string>& list,
+                       std::shared_ptr<PictureFetch> result);
 
 }  // namespace promo
 }  // namespace offroad

@@ -71,6 +71,13 @@ class PromoIconsTest : public RemoteConfigTest {
     shower->AdiconSwitch = rotation;
     return shower;
   }
+  // The house ad's picture (inactive until the test switches it on).
+  FullScreen_IntersController* add_house_ad() {
+    GameObject& picture = engine.create_object("Picture");
+    picture.set_active(false);
+    picture.add_component<RawImage>();
+    return picture.add_component<FullScreen_IntersController>();
+  }
   static RawImage* picture_of(PromoIconShower* s) { return s->game_object().get_component<RawImage>(); }
   void run_game_seconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.tick(1.0 / 60);
@@ -193,6 +200,48 @@ TEST_F(PromoIconsTest, PicturesComeOnlyFromTheWeb) {
   add_loader();
   ASSERT_TRUE(run_until([&] { return capture.contains("Icon not find."); }));
   EXPECT_FALSE(fs::exists(data / "com.example.local#icon.png"));
+}
+
+// The menu icon and the house ad fetch what the cache lacks: an answer that is no picture
+// leaves its list and the next entry takes its place; a good one is shown and kept.
+TEST_F(PromoIconsTest, IconAndHouseAdFetchWhatTheCacheLacks) {
+  start_server();
+  write_file(online / "text.png", "<html>not found</html>");
+  write_file(online / "icon.png", png_bytes(8, 8, 40));
+  write_file(online / "full.png", png_bytes(16, 9, 30));
+  PromoAdIds::Iconlist = {entry("text.png", "com.example.text"), entry("icon.png", "com.example.icon")};
+  PromoAdIds::FullInst_list = {entry("text.png", "com.example.text"), entry("full.png", "com.example.full")};
+  PromoAdIds::icon_firstload = PromoAdIds::fullinters_firstload = true;  // the first entries are taken first
+
+  PromoIconShower* shower = add_shower(false);
+  shower->game_object().set_active(true);
+  FullScreen_IntersController* house = add_house_ad();
+  house->game_object().set_active(true);
+  RawImage* house_picture = house->game_object().get_component<RawImage>();
+  ASSERT_TRUE(run_until([&] { return picture_of(shower)->enabled() && house_picture->enabled(); }));
+  EXPECT_EQ(picture_of(shower)->texture()->width(), 8);
+  EXPECT_EQ(house_picture->texture()->width(), 16);
+  EXPECT_EQ(shower->temp_addpackage, "com.example.icon");
+  EXPECT_EQ(house->temp_addpackage, "com.example.full");
+  EXPECT_EQ(PromoAdIds::Iconlist, (std::vector<std::string>{entry("icon.png", "com.example.icon")}));
+  EXPECT_EQ(PromoAdIds::FullInst_list, (std::vector<std::string>{entry("full.png", "com.example.full")}));
+  EXPECT_EQ(files_under(data), (std::set<std::string>{"com.example.icon#icon.png", "com.example.full%fulladd.png"}));
+}
+
+// A request that fails hides the icon and the house ad; the entry stays for the next run.
+TEST_F(PromoIconsTest, APictureThatCannotBeFetchedHidesIconAndHouseAd) {
+  start_server();
+  PromoAdIds::Iconlist = {entry("missing.png", "com.example.gone")};
+  PromoAdIds::FullInst_list = {entry("missing.png", "com.example.gone")};
+  PromoAdIds::icon_firstload = PromoAdIds::fullinters_firstload = true;
+  PromoIconShower* shower = add_shower(false);
+  shower->game_object().set_active(true);
+  FullScreen_IntersController* house = add_house_ad();
+  house->game_object().set_active(true);
+  ASSERT_TRUE(run_until([&] { return !shower->game_object().active_self() && !house->game_object().active_self(); }));
+  EXPECT_EQ(PromoAdIds::Iconlist.size(), 1u);
+  EXPECT_EQ(PromoAdIds::FullInst_list.size(), 1u);
+  EXPECT_TRUE(files_under(data).empty());
 }
 
 TEST_F(PromoIconsTest, ClosingTheIconHidesItForTenSecondsOfGameTime) {

@@ -295,7 +295,8 @@ def garage_scene(vehicles):
     price_captions = lambda count: [str(CUSTOMIZATION_PRICE)] * count
 
     stage = obj("GarageStage", children=[
-        obj("RenderSettings", [{"type": "RenderSettings", "skybox": "sky_day", "ambient_light": [0.42, 0.44, 0.5, 1]}]),
+        obj("RenderSettings", [{"type": "RenderSettings", "skybox": "sky_day", "ambient_light": [0.42, 0.44, 0.5, 1],
+                                "reflection_texture": "render:Reflection"}]),
         obj("Sun", [{"type": "Light", "light_type": 1, "color": [1, 0.97, 0.9, 1], "intensity": 1.25}], rotation=[50, 150, 0]),
         obj("Floor", [{"type": "MeshRenderer", "mesh": "cylinder",
                        "material": {"shader": "standard", "color": "#3a4250", "floats": {"_Glossiness": 0.4}}}],
@@ -307,6 +308,13 @@ def garage_scene(vehicles):
         obj("CameraPivot", rotation=[10, 0, 0], position=[0, 0.6, 0], children=[
             obj("GarageCamera", [{"type": "Camera", "field_of_view": 50, "near_clip_plane": 0.2, "far_clip_plane": 200}],
                 tag="MainCamera", position=[0, 0, -5.57])]),
+        # What the paint mirrors: the stage seen from above the car (beyond its own body), five
+        # times a second, turning with the camera as the player turns the car.
+        obj("Reflection Camera", [
+            {"type": "Camera", "field_of_view": 90, "near_clip_plane": 3, "far_clip_plane": 200,
+             "target_texture": "render:Reflection", "target_width": 256, "target_height": 128},
+            {"type": "RotateToCamera"},
+            {"type": "ReflectionCamLimiter", "FPS": 5}], position=[0, 1.2, 0], rotation=[-8, 0, 0]),
     ])
 
     decal_lists = {}

@@ -19,6 +19,7 @@ import types
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import genlib  # noqa: E402
+from uibuild import call, image, material, mesh_renderer, rect, text  # noqa: E402
 
 sys.path.insert(0, HERE)
 import stunt_pieces  # noqa: E402  (the stunt courses' ramps, jumps and set pieces)
@@ -381,42 +382,6 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
     return o
 
 
-def mesh(primitive, material):
-    return {"type": "MeshRenderer", "mesh": primitive, "material": material}
-
-
-def mat(color, texture=None, shader="standard", glossiness=None, scale=None):
-    m = {"shader": shader, "color": color}
-    if texture:
-        m["main_texture"] = texture
-    if scale:
-        m["main_texture_scale"] = scale
-    if glossiness is not None:
-        m["floats"] = {"_Glossiness": glossiness}
-    return m
-
-
-def rect(anchor, size, position=(0, 0), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor_max or anchor),
-            "pivot": list(pivot), "size_delta": list(size), "anchored_position": list(position)}
-
-
-def image(sprite, color="#ffffff", raycast=True):
-    return {"type": "Image", "sprite": sprite, "color": color, "raycast_target": raycast}
-
-
-def text(value, size=40, color="#ffffff", alignment="MiddleCenter"):
-    return {"type": "Text", "text": value, "font_size": size, "color": color, "alignment": alignment, "raycast_target": False}
-
-
-def binding(call, target=None, **argument):
-    b = {"call": call}
-    if target:
-        b["target"] = target
-    b.update(argument)
-    return b
-
-
 # --------------------------------------------------------------------------------------
 # Templates: vehicles, controls, camera rig, checkpoint
 
@@ -445,7 +410,7 @@ def vehicle_template(name, spec):
     ww = spec["wheel_width"]
     wb, track = spec["wheelbase"], spec["track"]
     body_y = r + 0.15 + h / 2  # the body rides just over the wheel centres
-    paint = mat(spec["color"], shader="car_paint", glossiness=0.7)
+    paint = material(spec["color"], shader="car_paint", glossiness=0.7)
     wheels = []
     for wname, side, front in (("WheelFL", -1, 1), ("WheelFR", 1, 1), ("WheelRL", -1, -1), ("WheelRR", 1, -1)):
         wheels.append(obj(wname, position=[side * track / 2, r, front * wb / 2], components=[
@@ -467,7 +432,7 @@ def vehicle_template(name, spec):
                                        {"type": "VehicleEngineSound"}]),
         # the guidance arrow floats just over the roof, where every camera table keeps it on screen
         obj("Arrow", position=[0, body_y + h / 2 + ch + 0.4, 0], components=[{"type": "LookAtTarget"}], children=[
-            obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh("cone", mat("#ffd21a", shader="unlit"))])]),
+            obj("Pointer", rotation=[90, 0, 0], scale=[0.7, 1.4, 0.7], components=[mesh_renderer("cone", material("#ffd21a", shader="unlit"))])]),
         obj("All Audio Sources", children=[obj("Skid Sound AudioSource", components=[
             {"type": "AudioSource", "clip": "tyre_skid", "loop": True, "play_on_awake": False, "spatial_blend": 1}]) for _ in range(4)]),
         obj("Effects", children=[
@@ -509,22 +474,22 @@ def vehicle_template(name, spec):
 
 def checkpoint_template():
     w, h, d = CHECKPOINT_SIZE
-    post = mat("#f2f2f2", glossiness=0.3)
-    banner = mat("#ff7a00", shader="unlit")
+    post = material("#f2f2f2", glossiness=0.3)
+    banner = material("#ff7a00", shader="unlit")
     return obj("CheckPoint", tag="CheckPoint", components=[
         {"type": "BoxCollider", "is_trigger": True, "size": [w, h, d], "center": [0, h / 2, 0]},
         {"type": "CheckPoint"},
     ], children=[
-        obj("PostLeft", position=[-w / 2, 2.5, 0], scale=[0.35, 2.5, 0.35], components=[mesh("cylinder", post)]),
-        obj("PostRight", position=[w / 2, 2.5, 0], scale=[0.35, 2.5, 0.35], components=[mesh("cylinder", post)]),
-        obj("Banner", position=[0, 5.2, 0], scale=[w, 0.9, 0.2], components=[mesh("box", banner)]),
-        obj("Glow", position=[0, 0.05, 0], scale=[w / 10, 1, d / 10], components=[mesh("plane", mat([1, 0.6, 0.1, 0.35], shader="transparent"))]),
+        obj("PostLeft", position=[-w / 2, 2.5, 0], scale=[0.35, 2.5, 0.35], components=[mesh_renderer("cylinder", post)]),
+        obj("PostRight", position=[w / 2, 2.5, 0], scale=[0.35, 2.5, 0.35], components=[mesh_renderer("cylinder", post)]),
+        obj("Banner", position=[0, 5.2, 0], scale=[w, 0.9, 0.2], components=[mesh_renderer("box", banner)]),
+        obj("Glow", position=[0, 0.05, 0], scale=[w / 10, 1, d / 10], components=[mesh_renderer("plane", material([1, 0.6, 0.1, 0.35], shader="transparent"))]),
     ])
 
 
 def button(name, sprite, anchor, size, position, press=None, release=None, click=None, action=None, color="#ffffff",
            action_mode=None):
-    comps = [rect(anchor, size, position), image(sprite, color)]
+    comps = [rect(anchor, size, position), image(sprite, color, raycast=True)]
     b = {"type": "Button"}
     if click:
         b["on_click"] = click
@@ -539,7 +504,7 @@ def button(name, sprite, anchor, size, position, press=None, release=None, click
 
 
 def hold_control(name, sprite, anchor, size, position, action=None, sensitivity=25.0):
-    comps = [rect(anchor, size, position), image(sprite, "#ffffffd0"),
+    comps = [rect(anchor, size, position), image(sprite, "#ffffffd0", raycast=True),
              {"type": "MobileControlButton", "sensitivity": sensitivity, "gravity": 25.0}]
     if action:
         comps.append({"type": "ControlBinding", "action": action})
@@ -550,7 +515,7 @@ def boost_control(name, anchor, size, position, action=None):
     """A boost button: held, it feeds the panel's boost; pressed, 3 s of full throttle (NOSButton)."""
     control = hold_control(name, "nitro", anchor, size, position, action=action)
     control["components"] += [{"type": "NOSButton"},
-                              {"type": "EventTrigger", "pointer_down": [binding("NOSButton.NoSEnable", "./GameControls/" + name)]}]
+                              {"type": "EventTrigger", "pointer_down": [call("NOSButton.NoSEnable", "./GameControls/" + name)]}]
     return control
 
 
@@ -558,23 +523,23 @@ def controls_template():
     """The on-screen driving controls: the vehicle package's canvas with the panel."""
     left_bottom, right_bottom = (0, 0), (1, 0)
     game_controls = obj("GameControls", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=[
-        obj("SteeringWheel", components=[rect(left_bottom, (330, 330), (250, 230)), image("steering_wheel", "#ffffffd8"),
+        obj("SteeringWheel", components=[rect(left_bottom, (330, 330), (250, 230)), image("steering_wheel", "#ffffffd8", raycast=True),
                                          {"type": "MobileSteeringWheel", "maximumSteeringAngle": 200, "wheelReleasedSpeed": 350}]),
         button("Left", "arrow_left", left_bottom, (190, 190), (140, 170),
-               press=[binding("SteerButtons.LeftPressed", "./GameControls/Left")],
-               release=[binding("SteerButtons.LeftReleased", "./GameControls/Left")], action="left"),
+               press=[call("SteerButtons.LeftPressed", "./GameControls/Left")],
+               release=[call("SteerButtons.LeftReleased", "./GameControls/Left")], action="left"),
         button("Right", "arrow_right", left_bottom, (190, 190), (380, 170),
-               press=[binding("SteerButtons.RightPressed", "./GameControls/Right")],
-               release=[binding("SteerButtons.RightReleased", "./GameControls/Right")], action="right"),
+               press=[call("SteerButtons.RightPressed", "./GameControls/Right")],
+               release=[call("SteerButtons.RightReleased", "./GameControls/Right")], action="right"),
         hold_control("Gas", "pedal_gas", right_bottom, (170, 240), (-150, 190), action="gas"),
         hold_control("Brake", "pedal_brake", right_bottom, (170, 200), (-350, 150), action="brake"),
         hold_control("Handbrake", "handbrake", right_bottom, (140, 140), (-350, 360), action="handbrake"),
         boost_control("NOS", right_bottom, (140, 140), (-150, 420), action="boost"),
         boost_control("NOSWheel", right_bottom, (140, 140), (-150, 420)),
         button("ResetButton", "restart", (1, 1), (110, 110), (-330, -80),
-               click=[binding("CollisionDetection.RespawnCar")]),
+               click=[call("CollisionDetection.RespawnCar")]),
         button("CameraButton", "camera", (1, 1), (110, 110), (-460, -80),
-               click=[binding("MobileDriveButtons.ChangeCamera")]),
+               click=[call("MobileDriveButtons.ChangeCamera")]),
     ])
     for child in game_controls["children"]:
         if child["name"] in ("Left", "Right"):
@@ -599,12 +564,12 @@ def hud_template(levels):
         obj("MissionText", components=[rect((0.5, 1), (1700, 60), (0, -125)), text("", 32)]),
         obj("Missions", components=[rect((0, 0), (0, 0), anchor_max=(1, 1))], children=missions),
         dict(button("EngineOnButton", "play", (0.5, 0), (260, 260), (0, 260),
-                    click=[binding("GameManager.StartEngine")], action="gas", action_mode="Click",
+                    click=[call("GameManager.StartEngine")], action="gas", action_mode="Click",
                     color="#38d16a"), active=False,
              # On a desktop the gas key starts the engine too; the label says which keys.
              children=[obj("KeyHint", components=[rect((0.5, 0), (700, 60), (0, -50)), text("", 34),
                                                   {"type": "KeyHint", "action": "gas", "format": "Start the engine: {}"}])]),
-        dict(button("PauseBtn", "pause", (0, 1), (120, 120), (90, -90), click=[binding("GameManager.OnTapPause")], action="pause"),
+        dict(button("PauseBtn", "pause", (0, 1), (120, 120), (90, -90), click=[call("GameManager.OnTapPause")], action="pause"),
              children=[obj("KeyHint", components=[rect((0.5, 0), (300, 40), (0, -25)), text("", 26),
                                                   {"type": "KeyHint", "action": "pause"}])]),
         obj("Fade", active=False, components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), image("white_square", "#000000a0", raycast=False)]),
@@ -613,16 +578,37 @@ def hud_template(levels):
 
 def drag_template():
     return obj("DragCanvas", components=[{"type": "Canvas", "sort_order": 0}], children=[
-        obj("DragArea", components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), image("white_square", "#00000000"),
+        obj("DragArea", components=[rect((0, 0), (0, 0), anchor_max=(1, 1)), image("white_square", "#00000000", raycast=True),
                                     {"type": "UIDrag", "cam": "CameraRig"}])])
 
 
+# What the vehicles' paint and the water mirror: a small picture of the surroundings that
+# the reflection camera draws five times a second. It rides with the rig (where the chase
+# camera is), looks a little up, turns with the main camera's yaw, and starts beyond the
+# vehicle (near plane) so the car never mirrors itself; grass, signs and mud stay out.
+REFLECTION_TEXTURE = "render:Reflection"
+
+
+def reflection_camera():
+    distances = [0] * 32
+    distances[9] = 150  # trees, rocks and lamps
+    hidden_layers = (1 << 8) | (1 << 10) | (1 << 11)
+    return obj("Reflection Camera", rotation=[-8, 0, 0], components=[
+        {"type": "Camera", "field_of_view": 90, "near_clip_plane": 12, "far_clip_plane": 600,
+         "culling_mask": -1 ^ hidden_layers, "layer_cull_distances": distances,
+         "target_texture": REFLECTION_TEXTURE, "target_width": 256, "target_height": 128},
+        {"type": "RotateToCamera"},
+        {"type": "ReflectionCamLimiter", "FPS": 5}])
+
+
 def camera_rig_template():
+    # The main camera comes first: the rig takes the first camera among its children as its own.
     return obj("CameraRig", components=[{"type": "CustomCamera"}, {"type": "VehicleCamera"}], children=[
         obj("Pivot", children=[obj("MainCamera", tag="MainCamera", components=[
             {"type": "Camera", "field_of_view": 60, "near_clip_plane": 0.3, "far_clip_plane": 900},
             {"type": "CameraRotation", "speed": 20, "enabled": False},
-            {"type": "lay"}])])])
+            {"type": "lay"}])]),
+        reflection_camera()])
 
 
 def intro_camera_template():
@@ -718,7 +704,7 @@ class SceneBuild:
         if self.water is not None:
             size = t["size"][0] * 1.6
             water_children = [
-                obj("WaterPlane", position=[0, self.water, 0], scale=[size / 10, 1, size / 10], components=[mesh("plane", "water")]),
+                obj("WaterPlane", position=[0, self.water, 0], scale=[size / 10, 1, size / 10], components=[mesh_renderer("plane", "water")]),
                 obj("WaterVolume", tag="Water", position=[0, self.water - 20, 0], components=[
                     {"type": "BoxCollider", "is_trigger": True, "size": [size, 40, size]}]),
             ]
@@ -812,8 +798,8 @@ class SceneBuild:
 
     def route_markers(self, i, points, lengths):
         """Marker poles either side of the road every 40 m, so the track reads from afar."""
-        pole = mat("#ffffff", shader="unlit")
-        band = mat("#e8372c", shader="unlit")
+        pole = material("#ffffff", shader="unlit")
+        band = material("#e8372c", shader="unlit")
         children = []
         s, k = 20.0, 0
         while s < lengths[-1] - 10:
@@ -823,7 +809,7 @@ class SceneBuild:
                 px, pz = x + rx * side * 8.5, z + rz * side * 8.5
                 y = self.height(i, px, pz)
                 children.append(obj("Pole%d" % k, position=[px, y + 0.6, pz], scale=[0.12, 0.6, 0.12],
-                                    components=[mesh("cylinder", pole if k % 2 else band)]))
+                                    components=[mesh_renderer("cylinder", pole if k % 2 else band)]))
                 k += 1
             s += 40.0
         return obj("Markers", children=children)
@@ -952,7 +938,8 @@ class SceneBuild:
 
         scene_hazards = [self.placement(None, p, n, None, None) for n, p in enumerate(self.hazards.get("scene", []))]
         objects = [
-            obj("RenderSettings", components=[{"type": "RenderSettings", "skybox": "sky_day", "fog": True, "fog_density": 0.0035}]),
+            obj("RenderSettings", components=[{"type": "RenderSettings", "skybox": "sky_day", "fog": True, "fog_density": 0.0035,
+                                                "reflection_texture": REFLECTION_TEXTURE}]),
             self.environment(),
             setup,
             obj("Levels", children=groups),

@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import genlib  # noqa: E402
 import menuart  # noqa: E402
+from uibuild import call, coin_label, full_label, image, obj, rect, stretch, text  # noqa: E402
 
 ROOT = genlib.ROOT
 
@@ -41,52 +42,6 @@ DIM = "#000000b0"
 # Objects and UI pieces
 
 
-def obj(name, components=None, children=None, active=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if active is not None:
-        o["active"] = active
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(anchor, size, position=(0, 0), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor_max or anchor),
-            "pivot": list(pivot), "size_delta": list(size), "anchored_position": list(position)}
-
-
-def full_rect(inset=0):
-    return rect((0, 0), (-2 * inset, -2 * inset), anchor_max=(1, 1))
-
-
-def image(sprite, color="#ffffff", raycast=True, **extra):
-    i = {"type": "Image", "sprite": sprite, "color": color, "raycast_target": raycast}
-    i.update(extra)
-    return i
-
-
-def text(value, size=40, color="#ffffff", alignment="MiddleCenter", bold=False):
-    t = {"type": "Text", "text": value, "font_size": size, "color": color, "alignment": alignment, "raycast_target": False}
-    if bold:
-        t["font_style"] = "Bold"
-    return t
-
-
-def call(operation, target=None, **argument):
-    b = {"call": operation}
-    if target:
-        b["target"] = target
-    b.update(argument)
-    return b
-
-
-def label(value, size=44, color="#ffffff", bold=True, name="Label"):
-    return obj(name, components=[full_rect(), text(value, size, color, bold=bold)])
-
-
 # A double tap on a menu button counts once: the button takes no taps for 0.35 s after one.
 DEBOUNCE = {"type": "ButtonClicks"}
 
@@ -99,8 +54,8 @@ def button(name, caption, anchor, size, position, clicks, color=GREEN, icon=None
         children.append(obj("Label", components=[rect((0, 0), (-size[1], 0), (size[1] * 0.45, 0), anchor_max=(1, 1)),
                                                   text(caption, caption_size, bold=True)]))
     elif caption:
-        children.append(label(caption, caption_size))
-    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
+        children.append(full_label(caption, caption_size))
+    return obj(name, active=active, components=[rect(anchor, size, position), image("rounded_rect", color, raycast=True), DEBOUNCE,
                                                 {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}],
                children=children)
 
@@ -110,24 +65,17 @@ def icon_button(name, sprite, anchor, size, position, clicks, color=BLUE, captio
                                          image(sprite, "#ffffff", raycast=False)])]
     if caption:
         children.append(obj("Caption", components=[rect((0.5, 0), (size[0] + 60, 40), (0, -26)), text(caption, 26, bold=True)]))
-    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color), DEBOUNCE,
+    return obj(name, components=[rect(anchor, size, position), image("rounded_rect", color, raycast=True), DEBOUNCE,
                                  {"type": "Button", "on_click": clicks + [call("MainMenuHandler.ButtonClip")]}], children=children)
 
 
 def title_bar(caption):
     return obj("Title", components=[rect((0.5, 1), (1100, 110), (0, -90)), image("rounded_rect", "#00000080", raycast=False)],
-               children=[label(caption, 64, ACCENT)])
+               children=[full_label(caption, 64, ACCENT)])
 
 
 def back_button(clicks):
     return icon_button("Back", "arrow_left", (0, 1), (130, 110), (110, -90), clicks, color=RED)
-
-
-def coin_label(name="Coins", anchor=(1, 1), position=(-190, -90)):
-    return obj(name, components=[rect(anchor, (300, 90), position), image("rounded_rect", "#00000090", raycast=False)], children=[
-        obj("Icon", components=[rect((0, 0.5), (64, 64), (48, 0)), image("coin", ACCENT, raycast=False)]),
-        obj("Value", components=[rect((0, 0), (-90, 0), (40, 0), anchor_max=(1, 1)), text("0", 46, "#ffffff", "MiddleCenter", True)]),
-    ])
 
 
 def card(name, size, children, color=CARD, position=(0, 0)):
@@ -135,7 +83,7 @@ def card(name, size, children, color=CARD, position=(0, 0)):
 
 
 def dim_panel(name, children, active=False, color=DIM):
-    return obj(name, active=active, components=[full_rect(), image("white_square", color, raycast=True)], children=children)
+    return obj(name, active=active, components=[stretch(), image("white_square", color, raycast=True)], children=children)
 
 
 # --------------------------------------------------------------------------------------
@@ -147,11 +95,11 @@ def splash_scene():
                     "so that we can keep it free and make it better. Tap I AGREE to allow this. "
                     "The privacy policy tells what is collected and how to change your mind.")
     canvas = obj("Canvas", components=[{"type": "Canvas", "sort_order": 10}], children=[
-        obj("Background", components=[full_rect(), image("white_square", "#0a0f17", raycast=False)]),
+        obj("Background", components=[stretch(), image("white_square", "#0a0f17", raycast=False)]),
         obj("SplashImage", active=False, components=[
             rect((0.5, 0.5), (1920, 960)), image("splash_company", "#ffffff", raycast=False, preserve_aspect=True),
             {"type": "CanvasGroup", "alpha": 0, "blocks_raycasts": False}]),
-        obj("ConsentPanel", components=[full_rect(), image("splash_title", "#5a6470", raycast=True)], children=[
+        obj("ConsentPanel", components=[stretch(), image("splash_title", "#5a6470", raycast=True)], children=[
             card("Card", (1240, 700), [
                 obj("Logo", components=[rect((0.5, 1), (300, 150), (0, -100)), image("splash_company", "#ffffff", raycast=False, preserve_aspect=True)]),
                 obj("Title", components=[rect((0.5, 1), (1100, 80), (0, -220)), text("BEFORE YOU PLAY", 58, ACCENT, bold=True)]),
@@ -198,9 +146,9 @@ def loading_scene():
         "objects": [
             obj("SplashLoading", components=[{"type": "SplashLoading", "Loadingbar": "Canvas/BarFrame/Bar"}]),
             obj("Canvas", components=[{"type": "Canvas", "sort_order": 10}], children=[
-                obj("Background", components=[full_rect(), image("splash_title", "#ffffff", raycast=False)]),
+                obj("Background", components=[stretch(), image("splash_title", "#ffffff", raycast=False)]),
                 obj("BarFrame", components=[rect((0.5, 0), (1200, 60), (0, 140)), image("rounded_rect", "#000000a0", raycast=False)], children=[
-                    obj("Bar", components=[full_rect(8), image("white_square", ACCENT, raycast=False, image_type="Filled",
+                    obj("Bar", components=[stretch(8), image("white_square", ACCENT, raycast=False, image_type="Filled",
                                                                fill_method="Horizontal", fill_origin=0, fill_amount=0)]),
                 ]),
                 obj("Label", components=[rect((0.5, 0), (600, 60), (0, 220)), text("LOADING", 44, "#ffffff", bold=True)]),
@@ -214,10 +162,10 @@ def loading_scene():
 
 
 def main_menu_panel():
-    return obj("Mainmenu", components=[full_rect()], children=[
+    return obj("Mainmenu", components=[stretch()], children=[
         # The backdrop belongs to this page: the showroom behind the other pages is a 3D stage
         # that a full-screen picture would cover.
-        obj("Background", components=[full_rect(), image("menu_background", "#ffffff", raycast=False)]),
+        obj("Background", components=[stretch(), image("menu_background", "#ffffff", raycast=False)]),
         obj("Logo", components=[rect((0.5, 1), (1100, 322), (0, -215)), image("menu_logo", "#ffffff", raycast=False, preserve_aspect=True)]),
         button("Play", "PLAY", (0.5, 0.5), (520, 160), (0, -150), [call("MainMenuHandler.play")], caption_size=72, icon="play"),
         icon_button("Settings", "gear", (0, 0.5), (130, 130), (120, 200),
@@ -250,10 +198,10 @@ def promo_icon():
         {"type": "Button", "on_click": [call("PromoIconShower.on_Icon_Click", "Canvas/Mainmenu/PromoIcon")]},
         {"type": "PromoIconShower", "AdiconSwitch": True},
     ], children=[
-        obj("NextIcon", components=[full_rect()]),
-        obj("Frame", components=[full_rect(-6), image("rounded_rect_outline", ACCENT, raycast=False)]),
+        obj("NextIcon", components=[stretch()]),
+        obj("Frame", components=[stretch(-6), image("rounded_rect_outline", ACCENT, raycast=False)]),
         obj("Tag", components=[rect((0.5, 0), (220, 40), (0, -30)), text("NEW GAME", 28, ACCENT, bold=True)]),
-        obj("Close", components=[rect((1, 1), (64, 64), (-4, -4)), image("circle", RED),
+        obj("Close", components=[rect((1, 1), (64, 64), (-4, -4)), image("circle", RED, raycast=True),
                                  {"type": "Button", "on_click": [call("PromoIconShower.OnCrossbtn", "Canvas/Mainmenu/PromoIcon")]}],
             children=[obj("Icon", components=[rect((0.5, 0.5), (36, 36)), image("close", "#ffffff", raycast=False)])]),
     ])
@@ -266,7 +214,7 @@ def house_ad_scene():
                    "Written by tools/menugen/menugen.py.",
         "objects": [
             obj("HouseAdCanvas", components=[{"type": "Canvas", "sort_order": 60}], children=[
-                obj("Backdrop", components=[full_rect(), image("white_square", "#000000e0", raycast=True)]),
+                obj("Backdrop", components=[stretch(), image("white_square", "#000000e0", raycast=True)]),
                 obj("Picture", components=[
                     rect((0.5, 0.5), (1600, 900), (0, -20)),
                     {"type": "RawImage", "color": "#ffffff", "raycast_target": True},
@@ -274,8 +222,8 @@ def house_ad_scene():
                     {"type": "FullScreen_IntersController"},
                 ]),
                 obj("AdTag", components=[rect((0, 1), (90, 50), (90, -50)), image("rounded_rect", ACCENT, raycast=False)],
-                    children=[label("AD", 30, "#000000")]),
-                obj("Close", components=[rect((1, 1), (110, 110), (-90, -80)), image("circle", RED),
+                    children=[full_label("AD", 30, "#000000")]),
+                obj("Close", components=[rect((1, 1), (110, 110), (-90, -80)), image("circle", RED, raycast=True),
                                          {"type": "Button", "on_click": [call("FullScreen_IntersController.on_CloseButton", "HouseAdCanvas/Picture")]}],
                     children=[obj("Icon", components=[rect((0.5, 0.5), (60, 60)), image("close", "#ffffff", raycast=False)])]),
             ]),
@@ -297,13 +245,13 @@ def exit_panel():
 
 
 def loading_screen():
-    return obj("loadingScreen", active=False, components=[full_rect(), image("splash_title", "#ffffff", raycast=True)], children=[
+    return obj("loadingScreen", active=False, components=[stretch(), image("splash_title", "#ffffff", raycast=True)], children=[
         obj("Shade", components=[rect((0, 0), (0, 360), (0, 180), anchor_max=(1, 0)), image("white_square", "#000000a0", raycast=False)]),
         obj("Label", components=[rect((0.5, 0), (800, 70), (0, 250)), text("LOADING...", 52, "#ffffff", bold=True)]),
         obj("BarFrame", components=[rect((0.5, 0), (1300, 64), (0, 160)), image("rounded_rect", "#00000000", raycast=False),
                                     ], children=[
-            obj("Back", components=[full_rect(), image("rounded_rect", "#2b2b2b", raycast=False)]),
-            obj("Bar", components=[full_rect(8), image("white_square", ACCENT, raycast=False, image_type="Filled",
+            obj("Back", components=[stretch(), image("rounded_rect", "#2b2b2b", raycast=False)]),
+            obj("Bar", components=[stretch(8), image("white_square", ACCENT, raycast=False, image_type="Filled",
                                                        fill_method="Horizontal", fill_origin=0, fill_amount=0)]),
         ]),
         obj("Tip", components=[rect((0.5, 0), (1500, 60), (0, 70)),
@@ -353,7 +301,7 @@ def main_menu_scene():
         {"template": "MenuModeSelection", "name": "Mod_sel", "active": False},
         {"template": "MenuEnvironmentSelection", "name": "Environments"},
         {"template": "MenuLevelSelection", "name": "level_sel", "active": False},
-        coin_label(),
+        coin_label(ACCENT),
         obj("BannerBackdrop", components=[rect((0.5, 1), (760, 110), (0, -55)), image("white_square", "#00000060", raycast=False),
                                           {"type": "TransparentImageHandler"}]),
         {"template": "MenuSettings", "name": "Settings", "active": False},
@@ -411,10 +359,10 @@ def menu_sounds():
 
 
 def showroom_standin():
-    return obj("player_sel", components=[full_rect()], children=[
+    return obj("player_sel", components=[stretch()], children=[
         title_bar("CHOOSE YOUR VEHICLE"),
         back_button([call("MainMenuHandler.player_back")]),
-        coin_label(),
+        coin_label(ACCENT),
         card("Vehicle", (900, 420), [
             obj("Icon", components=[rect((0.5, 0.5), (260, 260), (0, 30)), image("steering_wheel", ACCENT, raycast=False)]),
             obj("Name", components=[rect((0.5, 0), (800, 70), (0, 60)), text("YOUR VEHICLE", 48, "#ffffff", bold=True)]),
@@ -431,7 +379,7 @@ def mode_standin():
         if index == 3:
             clicks.append(call("MainMenuHandler.mod"))
         children.append(button(name, caption, (0.5, 0.5), (480, 520), ((k - 1) * 560, -40), clicks, color=color, caption_size=56))
-    return obj("Mod_sel", components=[full_rect()], children=children)
+    return obj("Mod_sel", components=[stretch()], children=children)
 
 
 def environment_standin():
@@ -440,9 +388,9 @@ def environment_standin():
         for k, (bname, caption, clicks, color) in enumerate(choices):
             x = 0 if len(choices) == 1 else (k - 0.5) * 640
             children.append(button(bname, caption, (0.5, 0.5), (560, 520), (x, -40), clicks, color=color, caption_size=56))
-        return obj(name, active=False, components=[full_rect()], children=children)
+        return obj(name, active=False, components=[stretch()], children=children)
 
-    return obj("Environments", components=[full_rect()], children=[
+    return obj("Environments", components=[stretch()], children=[
         panel("Env_sel", [("Green", "GREEN HILLS", [call("MainMenuHandler.SelectEnv", int=0)], GREEN),
                           ("Snow", "SNOW PEAKS", [call("MainMenuHandler.SelectEnv", int=1)], "#7fa7c9")], 0),
         panel("Env_Sel2", [("Green", "GREEN HILLS", [call("MainMenuHandler.mod")], GREEN)], 1),
@@ -453,16 +401,16 @@ def level_standin():
     levels = []
     for n in range(20):
         row, col = divmod(n, 5)
-        children = [label(str(n + 1), 64)]
+        children = [full_label(str(n + 1), 64)]
         if n > 0:
-            children.append(obj("Lock", components=[full_rect(), image("rounded_rect", "#000000b0", raycast=True)], children=[
+            children.append(obj("Lock", components=[stretch(), image("rounded_rect", "#000000b0", raycast=True)], children=[
                 obj("Icon", components=[rect((0.5, 0.5), (80, 80)), image("lock", "#ffffff", raycast=False)])]))
         levels.append(obj("Level%d" % (n + 1), components=[
-            rect((0.5, 0.5), (200, 160), ((col - 2) * 250, 200 - row * 190)), image("rounded_rect", BLUE),
+            rect((0.5, 0.5), (200, 160), ((col - 2) * 250, 200 - row * 190)), image("rounded_rect", BLUE, raycast=True),
             {"type": "Button", "on_click": [call("MainMenuHandler.SelectLevel", int=n), call("MainMenuHandler.SelectCarAndGo"),
                                             call("MainMenuHandler.ButtonClip")]}], children=children))
-    return obj("level_sel", components=[full_rect()], children=[
-        title_bar("SELECT LEVEL"), back_button([call("MainMenuHandler.level_back")]), coin_label(),
+    return obj("level_sel", components=[stretch()], children=[
+        title_bar("SELECT LEVEL"), back_button([call("MainMenuHandler.level_back")]), coin_label(ACCENT),
         obj("Levels", components=[rect((0.5, 0.5), (1300, 800), (0, -60))], children=levels),
     ])
 

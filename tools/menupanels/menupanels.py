@@ -22,6 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 import genlib  # noqa: E402
+from uibuild import TEXT, call, coin_label, image, label, material, mesh_renderer, obj, rect, stretch, text  # noqa: E402
 
 ROOT = genlib.ROOT
 
@@ -32,64 +33,11 @@ LEVEL_COLUMNS = 4
 
 ACCENT = "#ffb300"
 PANEL = "#0d141dd9"
-TEXT = "#ffffff"
 MUTED = "#9fb0c2"
 
 
 # --------------------------------------------------------------------------------------
 # Building blocks
-
-
-def obj(name, components=None, children=None, active=None, position=None, rotation=None, scale=None, template=None):
-    o = {}
-    if template:
-        o["template"] = template
-    o["name"] = name
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        o["rotation"] = [round(v, 4) for v in rotation]
-    if scale is not None:
-        o["scale"] = [round(v, 4) for v in scale]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def rect(anchor, size, position=(0, 0), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor_max or anchor),
-            "pivot": list(pivot), "size_delta": [round(v, 2) for v in size],
-            "anchored_position": [round(v, 2) for v in position]}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (-2 * inset, -2 * inset), anchor_max=(1, 1))
-
-
-def image(sprite="white_square", color="#ffffff", raycast=False, **extra):
-    c = {"type": "Image", "sprite": sprite, "color": color, "raycast_target": raycast}
-    c.update(extra)
-    return c
-
-
-def text(value, size=40, color=TEXT, alignment="MiddleCenter", bold=False):
-    c = {"type": "Text", "text": value, "font_size": size, "color": color, "alignment": alignment,
-         "raycast_target": False}
-    if bold:
-        c["font_style"] = "Bold"
-    return c
-
-
-def call(operation, target=None, **argument):
-    b = {"call": operation}
-    if target:
-        b["target"] = target
-    b.update(argument)
-    return b
 
 
 def button(name, anchor, size, position, clicks, label=None, color=ACCENT, sprite="rounded_rect", icon=None,
@@ -114,33 +62,14 @@ def debounced(b):
     return b
 
 
-def label(name, anchor, size, position, value, font_size=40, color=TEXT, alignment="MiddleCenter", bold=False):
-    return obj(name, [rect(anchor, size, position), text(value, font_size, color, alignment, bold)])
-
-
 def mesh(primitive, color, texture=None, glossiness=None, tiling=None, shader="standard"):
-    m = {"shader": shader, "color": color}
-    if texture:
-        m["main_texture"] = texture
-    if tiling:
-        m["main_texture_scale"] = tiling
-    if glossiness is not None:
-        m["floats"] = {"_Glossiness": glossiness}
-    return {"type": "MeshRenderer", "mesh": primitive, "material": m}
+    return mesh_renderer(primitive, material(color, texture, shader, glossiness, tiling))
 
 
 def light(kind, color, intensity, **extra):
     c = {"type": "Light", "light_type": kind, "color": color, "intensity": intensity}
     c.update(extra)
     return c
-
-
-def coins():
-    # In the place and look of the menu's own coin label, which stays on screen over the pages.
-    return obj("Coins", [rect((1, 1), (300, 90), (-190, -90)), image("rounded_rect", "#00000090")], [
-        obj("Icon", [rect((0, 0.5), (64, 64), (48, 0)), image("coin", ACCENT)]),
-        obj("Value", [rect((0, 0), (-90, 0), (40, 0), anchor_max=(1, 1)), text("0", 46, TEXT, "MiddleCenter", bold=True)]),
-    ])
 
 
 def title_bar(title, back_clicks):
@@ -185,8 +114,10 @@ def showroom(catalogue):
         obj("TopLight", [light("Spot", "#ffffff", 3.0, range=14, spot_angle=70)], position=(0, 8, 0), rotation=(90, 0, 0)),
         # The vehicles stand on the spot at half size, so that the orbit camera's distances
         # (4.6 m, 3.7 m while the screen is held) frame the largest one whole.
-        # The turntable turns the shown vehicle slowly round while the player looks.
-        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12}],
+        # The turntable turns the shown vehicle slowly round while the player looks; dragging
+        # the vehicle (its copy carries a grab box) turns it by hand and pauses the spin.
+        obj("Turntable", [{"type": "Rotate_Object", "target": "./Stage/Turntable", "speed": 12},
+                          {"type": "TouchRoatation", "rotationSpeed": 20}],
             children=[obj("SpawnPoint", rotation=(0, -30, 0))], position=(0, 0.06, 0), scale=(0.5, 0.5, 0.5)),
         obj("CameraTarget", position=(0, 0.55, 0)),
         obj("SpawnEffect", [{
@@ -272,7 +203,7 @@ def showroom(catalogue):
                 active=False),
         ]]),
         obj("PickRow", [rect((0.5, 0), (row_width + 40, 120), (0, 80)), image("rounded_rect", PANEL)], picks),
-        label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG TO LOOK AROUND", 26, MUTED),
+        label("Hint", (0.5, 0), (900, 40), (0, 165), "DRAG THE VEHICLE TO TURN IT, BESIDE IT TO LOOK AROUND", 26, MUTED),
     ])
 
     not_enough = obj("NotEnoughCoins", [stretch(), image("white_square", "#000000b3", raycast=True)], [
@@ -288,7 +219,10 @@ def showroom(catalogue):
         ]),
     ], active=False)
 
-    drag_area = obj("DragArea", [stretch(), image("white_square", "#00000000", raycast=True),
+    # Drags beside the vehicle orbit the camera; the vehicle itself takes the drags on it
+    # (its own canvas lets the stage's objects that react to pointers go first).
+    drag_area = obj("DragArea", [stretch(), {"type": "Canvas", "world_objects_first": True},
+                                 image("white_square", "#00000000", raycast=True),
                                  {"type": "EventTrigger", "pointer_down": [call("MainMenuHandler.PointerDown")],
                                   "pointer_up": [call("MainMenuHandler.PointerUP")]}])
 
@@ -304,7 +238,8 @@ def showroom(catalogue):
                    "coin label ./Coins/Value. The stage is 3D and drawn by its own camera; the menu's "
                    "backdrop must not cover the screen while this panel is open. Written by tools/menupanels/menupanels.py "
                    "from assets/data/PlayerCars.json.",
-        **obj("MenuShowroom", [stretch(), {"type": "VehicleSpawner"}], [stage, drag_area, controls, coins(), not_enough]),
+        **obj("MenuShowroom", [stretch(), {"type": "VehicleSpawner"}],
+              [stage, drag_area, controls, coin_label(ACCENT), not_enough]),
     }
 
 
@@ -467,7 +402,7 @@ def level_selection():
              "ActiveSlideScale": 1, "InactiveSlideScale": 0.85, "SlideTransition": 0.2},
             {"type": "shop"}], [
             title_bar("SELECT LEVEL", [call("MainMenuHandler.ButtonClip"), call("MainMenuHandler.level_back")]),
-            coins(),
+            coin_label(ACCENT),
             slider,
             buttons,
         ]),

@@ -61,6 +61,12 @@ struct OffroadScene {
   }
 };
 
+// The rig's reflection camera (it draws a few times a second; each frame drawn turns it off).
+Camera* reflection_camera(Engine& engine) {
+  GameObject* o = engine.find("CameraRig/Reflection Camera");
+  return o ? o->get_component<Camera>() : nullptr;
+}
+
 void BM_OffroadBuildFramePlan(benchmark::State& state) {
   OffroadScene s(false);
   if (!s.loaded) {
@@ -71,10 +77,20 @@ void BM_OffroadBuildFramePlan(benchmark::State& state) {
   FramePlan plan;
   QualityPreset quality = QualitySettings::presets()[static_cast<size_t>(state.range(0))];
   builder.build(s.engine, quality, 1280, 720, 1280, 720, plan);
-  for (auto _ : state) builder.build(s.engine, quality, 1280, 720, 1280, 720, plan);
-  state.counters["draw_items"] = static_cast<double>(plan.passes.empty() ? 0 : plan.passes[0].opaque.size() + plan.passes[0].transparent.size());
+  // Arg 1: 1 for a frame in which the reflection camera draws (5 a second), 0 for the others.
+  const bool reflection = state.range(1) != 0;
+  Camera* mirror = reflection_camera(s.engine);
+  for (auto _ : state) {
+    if (mirror) mirror->set_enabled(reflection);
+    builder.build(s.engine, quality, 1280, 720, 1280, 720, plan);
+  }
+  for (const CameraPass& pass : plan.passes)
+    if (!pass.target) {
+      state.counters["draw_items"] = static_cast<double>(pass.opaque.size() + pass.transparent.size());
+      break;
+    }
 }
-BENCHMARK(BM_OffroadBuildFramePlan)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffroadBuildFramePlan)->Args({0, 0})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
 
 void BM_OffroadBuildAndSubmit(benchmark::State& state) {
   OffroadScene s(true);
@@ -116,6 +132,27 @@ void BM_OffroadWholeFrame1280x720(benchmark::State& state) {
   state.counters["triangles"] = s.renderer->last_frame_stats().triangles;
 }
 BENCHMARK(BM_OffroadWholeFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A frame in which the reflection camera draws too (5 of the 60 frames a second): what
+// that adds on top of BM_OffroadWholeFrame1280x720 at the same preset is the reflection's cost.
+void BM_OffroadWholeFrameDrawingTheReflection(benchmark::State& state) {
+  OffroadScene s(true);
+  Camera* mirror = reflection_camera(s.engine);
+  if (!s.renderer || s.renderer->kind() != RendererKind::Gl || !s.loaded || !mirror) {
+    state.SkipWithError(("no OpenGL, no scene or no reflection camera: " + s.why).c_str());
+    return;
+  }
+  s.renderer->set_quality_level(static_cast<int>(state.range(0)));
+  s.renderer->late_frame(s.engine);
+  s.renderer->finish();
+  for (auto _ : state) {
+    mirror->set_enabled(true);
+    s.renderer->late_frame(s.engine);
+    s.renderer->finish();
+  }
+  state.counters["draw_calls"] = s.renderer->last_frame_stats().draw_calls;
+}
+BENCHMARK(BM_OffroadWholeFrameDrawingTheReflection)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace offroad

@@ -55,6 +55,11 @@ constexpr CommandSpec kCommands[] = {
     {"echo", ScriptCommand::Echo, 1, 1, "echo TEXT"},
     {"set-clock", ScriptCommand::SetClock, 1, 1, "set-clock ISO8601"},
     {"advance-clock", ScriptCommand::AdvanceClock, 1, 1, "advance-clock SECONDS"},
+    {"pointer-down", ScriptCommand::PointerDown, 1, 2, "pointer-down PATH | pointer-down X Y"},
+    {"pointer-move", ScriptCommand::PointerMove, 2, 3, "pointer-move DX DY [SECONDS]"},
+    {"pointer-up", ScriptCommand::PointerUp, 0, 0, "pointer-up"},
+    {"mark-heading", ScriptCommand::MarkHeading, 1, 1, "mark-heading PATH"},
+    {"expect-heading-change", ScriptCommand::ExpectHeadingChange, 2, 3, "expect-heading-change PATH DEGREES [TOLERANCE]"},
 };
 
 // A line's words, or why it cannot be split.
@@ -274,6 +279,26 @@ std::string check_step(ScriptStep& step, const ScriptParseOptions& options) {
     case ScriptCommand::AdvanceClock: {
       double v = 0;  // negative moves the clock back
       if (!parse_number(a[0], v)) return fmt::format("'{}' is not a number of seconds", a[0]);
+      return {};
+    }
+    case ScriptCommand::PointerDown: {
+      double v = 0;
+      if (a.size() == 1) return a[0].empty() ? "an argument is empty" : std::string();
+      for (const auto& x : a)
+        if (!parse_number(x, v)) return fmt::format("'{}' is not a screen coordinate in pixels", x);
+      return {};
+    }
+    case ScriptCommand::PointerMove: {
+      double v = 0;
+      for (size_t i = 0; i < 2; ++i)
+        if (!parse_number(a[i], v)) return fmt::format("'{}' is not a number of pixels", a[i]);
+      return a.size() == 3 ? check_seconds(a[2]) : std::string();
+    }
+    case ScriptCommand::ExpectHeadingChange: {
+      double v = 0;
+      if (a[0].empty()) return "an argument is empty";
+      if (!parse_number(a[1], v)) return fmt::format("'{}' is not a number of degrees", a[1]);
+      if (a.size() == 3 && (!parse_number(a[2], v) || v < 0)) return fmt::format("'{}' is not a tolerance in degrees", a[2]);
       return {};
     }
     default:

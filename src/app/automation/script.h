@@ -23,6 +23,7 @@ enum class ScriptCommand {
   Click, Press, Release, Call, KeyDown, KeyUp, Autopilot,
   ExpectPref, ExpectActive, ExpectInactive, ExpectText, ExpectScene, ExpectEvent, ExpectLog, Screenshot,
   ExpectNoLog, Echo, SetClock, AdvanceClock,
+  PointerDown, PointerMove, PointerUp, MarkHeading, ExpectHeadingChange,
 };
 
 struct ScriptStep {

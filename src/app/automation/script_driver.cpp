@@ -9,8 +9,10 @@
 #include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/world_pointer.h"
 
 namespace offroad {
 
@@ -287,6 +289,99 @@ StepResult ScriptDriver::release(const std::string& path) {
   return on_element(*this, engine_, path, [](UiSystem& ui, GameObject& o) { return ui.release(o); });
 }
 
+// --- The pointer as a finger -------------------------------------------------------------
+
+namespace {
+// Heading about the world up axis, degrees (0 = +z, 90 = +x).
+float heading_of(const GameObject& o) {
+  const Vec3 f = o.transform().forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float wrapped(float degrees) {
+  degrees = std::fmod(degrees, 360.f);
+  if (degrees > 180) degrees -= 360;
+  if (degrees <= -180) degrees += 360;
+  return degrees;
+}
+}  // namespace
+
+StepResult ScriptDriver::pointer_down(const std::string& path) {
+  std::string error;
+  GameObject* o = resolve(path, &error);
+  if (!o) return StepResult::fail(error);
+  if (!o->active_in_hierarchy()) return StepResult::fail("object is inactive");
+  auto* ui = engine_.services().get<UiSystem>();
+  if (!ui) return StepResult::fail("no UI system in this run");
+  std::optional<Vec2> point;
+  if (auto g = ui->geometry(*o); g && o->get_component<RectTransform>()) {
+    point = g->local_to_screen.apply(g->local_rect.center());
+  } else if (const auto* world = engine_.services().get<WorldPointerRaycaster>()) {
+    point = world->screen_point_of(*o);
+    if (!point) return StepResult::fail("no camera shows the object");
+  } else {
+    return StepResult::fail("object is not on a canvas, and pointers do not reach 3D objects in this run");
+  }
+  // Only where a finger on that point would reach the object (or something on it).
+  GameObject* reached = ui->pointer_target(*point);
+  if (reached != o && !(reached && reached->is_child_of(*o)))
+    return StepResult::fail(reached ? fmt::format("the pointer there reaches {}", reached->path())
+                                    : std::string("nothing under the pointer there takes it"));
+  return pointer_down_at(*point);
+}
+
+StepResult ScriptDriver::pointer_down_at(Vec2 point) {
+  auto* input = engine_.services().get<Input>();
+  if (!input) return StepResult::fail("no input service in this run");
+  if (pointer_held_) return StepResult::fail("the pointer is already down (pointer-up first)");
+  pointer_position_ = point;
+  pointer_held_ = true;
+  input->mouse_button_down(0, point);
+  return frames(1);
+}
+
+StepResult ScriptDriver::pointer_move(Vec2 delta, double seconds) {
+  auto* input = engine_.services().get<Input>();
+  if (!input) return StepResult::fail("no input service in this run");
+  const int steps = std::max(1, frames_for_seconds(seconds));
+  const Vec2 start = pointer_position_;
+  for (int i = 1; i <= steps; ++i) {
+    pointer_position_ = start + delta * (static_cast<float>(i) / static_cast<float>(steps));
+    input->mouse_move(pointer_position_);
+    if (StepResult r = frames(1); !r) return r;
+  }
+  return StepResult::pass();
+}
+
+StepResult ScriptDriver::pointer_up() {
+  auto* input = engine_.services().get<Input>();
+  if (!input) return StepResult::fail("no input service in this run");
+  if (!pointer_held_) return StepResult::fail("the pointer is not down");
+  pointer_held_ = false;
+  input->mouse_button_up(0, pointer_position_);
+  return frames(1);
+}
+
+StepResult ScriptDriver::mark_heading(const std::string& path) {
+  std::string error;
+  GameObject* o = resolve(path, &error);
+  if (!o) return StepResult::fail(error);
+  marked_headings_[path] = heading_of(*o);
+  return StepResult::pass();
+}
+
+StepResult ScriptDriver::expect_heading_change(const std::string& path, double degrees, double tolerance) {
+  std::string error;
+  GameObject* o = resolve(path, &error);
+  if (!o) return StepResult::fail(error);
+  auto mark = marked_headings_.find(path);
+  if (mark == marked_headings_.end()) return StepResult::fail("its heading was not marked (mark-heading first)");
+  const float turned = wrapped(heading_of(*o) - mark->second);
+  const float want = wrapped(static_cast<float>(degrees));
+  if (std::abs(wrapped(turned - want)) <= tolerance) return StepResult::pass();
+  return StepResult::fail(fmt::format("it turned {:.2f} degrees", turned));
+}
+
 StepResult ScriptDriver::key_down(const std::string& key) {
   auto* input = engine_.services().get<Input>();
   if (!input) return StepResult::fail("no input service in this run");
@@ -476,6 +571,14 @@ StepResult ScriptDriver::run(const ScriptStep& step) {
     case ScriptCommand::Screenshot: return screenshot(a[0]);
     case ScriptCommand::SetClock: return set_clock(a[0]);
     case ScriptCommand::AdvanceClock: return advance_clock(number(a[0]));
+    case ScriptCommand::PointerDown:
+      if (a.size() == 2) return pointer_down_at({static_cast<float>(number(a[0])), static_cast<float>(number(a[1]))});
+      return pointer_down(a[0]);
+    case ScriptCommand::PointerMove:
+      return pointer_move({static_cast<float>(number(a[0])), static_cast<float>(number(a[1]))}, a.size() == 3 ? number(a[2]) : 0);
+    case ScriptCommand::PointerUp: return pointer_up();
+    case ScriptCommand::MarkHeading: return mark_heading(a[0]);
+    case ScriptCommand::ExpectHeadingChange: return expect_heading_change(a[0], number(a[1]), a.size() == 3 ? number(a[2]) : 0.5);
   }
   return StepResult::fail("unknown command");
 }

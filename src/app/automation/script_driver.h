@@ -18,8 +18,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/automation/script.h"
+#include "platform/core/math.h"
 
 namespace offroad {
 
@@ -101,6 +103,19 @@ class ScriptDriver {
   StepResult set_clock(const std::string& iso8601);
   StepResult advance_clock(double seconds);
 
+  // The mouse (left button) as a player's finger: down on an object (a UI element's
+  // centre, a 3D object where a camera shows it) or at a screen point in pixels (origin
+  // top-left), moved by pixels in even steps over some seconds (one frame for 0), and up
+  // where it is. Each takes at least one frame, so the UI has routed it when it returns.
+  StepResult pointer_down(const std::string& path);
+  StepResult pointer_down_at(Vec2 screen_point);
+  StepResult pointer_move(Vec2 delta, double seconds = 0);
+  StepResult pointer_up();
+  // An object's heading about the world up axis: noted, then compared (degrees, wrapped to
+  // -180..180, positive clockwise seen from above).
+  StepResult mark_heading(const std::string& path);
+  StepResult expect_heading_change(const std::string& path, double degrees, double tolerance = 0.5);
+
   // One parsed script step.
   StepResult run(const ScriptStep& step);
 
@@ -120,6 +135,9 @@ class ScriptDriver {
   std::unique_ptr<LogCapture> own_log_;
   LogCapture* log_;  // everything logged while the driver lives (expect-log)
   int64_t frames_run_ = 0;
+  Vec2 pointer_position_{0, 0};
+  bool pointer_held_ = false;
+  std::unordered_map<std::string, float> marked_headings_;  // by PATH
 };
 
 // data-dir's default: the engine's data folder becomes DIR (created when missing) and the

@@ -1,7 +1,7 @@
 #pragma once
 // The plain values of the local ad network: requests, errors, rewards, paid values, banner
 // sizes and positions, the adapter report of initialisation, and AdEvent, the list of
-// handlers an ad raises from the network's own threads.
+// handlers an ad raises from the network's own threads (LoadableAdEvents: a loadable ad's).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -96,6 +96,16 @@ class AdEvent {
  private:
   mutable std::mutex mutex_;
   std::vector<Handler> handlers_;
+};
+
+// The events of an ad that is made empty and filled with load(): the banner, the
+// interstitial and the rewarded video.
+struct LoadableAdEvents {
+  AdEvent<> on_loaded;
+  AdEvent<AdError> on_failed_to_load;
+  AdEvent<> on_opening;      // on screen over the game (a banner: its link opens)
+  AdEvent<> on_closed;       // the player is back in the game
+  AdEvent<AdValue> on_paid;  // an impression was paid for
 };
 
 }  // namespace offroad

@@ -9,14 +9,8 @@
 
 namespace offroad {
 
-class BannerView final : public AdObject {
+class BannerView final : public AdObject, public LoadableAdEvents {
  public:
-  AdEvent<> on_loaded;
-  AdEvent<AdError> on_failed_to_load;
-  AdEvent<> on_opening;
-  AdEvent<> on_closed;
-  AdEvent<AdValue> on_paid;
-
   void load(const AdRequest& request);
   void show();
   void hide();

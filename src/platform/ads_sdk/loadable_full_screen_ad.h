@@ -6,14 +6,8 @@
 
 namespace offroad {
 
-class LoadableFullScreenAd : public FullScreenAd {
+class LoadableFullScreenAd : public FullScreenAd, public LoadableAdEvents {
  public:
-  AdEvent<> on_loaded;
-  AdEvent<AdError> on_failed_to_load;
-  AdEvent<> on_opening;
-  AdEvent<> on_closed;
-  AdEvent<AdValue> on_paid;
-
   void load(const AdRequest& request);
   // Shows the loaded ad; does nothing when none is loaded.
   void show();

@@ -7,6 +7,16 @@
 
 namespace offroad {
 
+namespace {
+// Destroys an object or component `delay` game seconds from now, unless it is gone by then.
+template <class T>
+void destroy_later(Engine& engine, T* target, float delay) {
+  engine.scheduler().add_timed_call(nullptr, {}, [&engine, handle = Handle<T>(target)] {
+    if (T* t = handle.get()) engine.destroy(t);
+  }, engine.time().time + delay);
+}
+}  // namespace
+
 Engine::Engine() : scenes_(*this), persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
   app_.persistent_data_path = default_persistent_data_dir();
   app_.shipped_data_path = default_shipped_data_dir();
@@ -113,12 +123,7 @@ void Engine::awaken(GameObject& root) {
 
 void Engine::destroy(GameObject* object, float delay) {
   if (!object) return;
-  if (delay > 0) {
-    Handle<GameObject> target(object);
-    scheduler_.add_timed_call(nullptr, {}, [this, target] { if (GameObject* o = target.get()) destroy(o); },
-                              time_.time + delay);
-    return;
-  }
+  if (delay > 0) return destroy_later(*this, object, delay);
   if (object->destroy_pending_) return;
   object->destroy_pending_ = true;
   hierarchy_changed();
@@ -127,12 +132,7 @@ void Engine::destroy(GameObject* object, float delay) {
 
 void Engine::destroy(Component* component, float delay) {
   if (!component) return;
-  if (delay > 0) {
-    Handle<Component> target(component);
-    scheduler_.add_timed_call(nullptr, {}, [this, target] { if (Component* c = target.get()) destroy(c); },
-                              time_.time + delay);
-    return;
-  }
+  if (delay > 0) return destroy_later(*this, component, delay);
   if (component->destroy_pending_) return;
   hierarchy_changed();
   if (component->enable_called_) {

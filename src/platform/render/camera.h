@@ -2,12 +2,17 @@
 // A camera: what part of the scene is drawn from where. Cameras draw in order of `depth`
 // (higher on top); the one tagged "MainCamera" is the main camera. Each layer can have its
 // own draw distance (0 keeps the far plane), and the quality preset scales them all.
+//
+// A camera with a target texture (a render target, Texture::find("render:<name>")) draws
+// into that texture, before the cameras of the screen, at the target's own size; materials
+// and the scene's reflection then show it. Like any camera it draws only while enabled.
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/texture.h"
 
 namespace offroad {
 
@@ -38,10 +43,18 @@ class Camera : public Component {
   std::vector<float> layer_cull_distances;
   Vec4 rect{0, 0, 1, 1};          // viewport: x, y, width, height in 0..1 of the screen
   float aspect = 0;               // 0: from the viewport
+  // Draws into this render target instead of the screen (null: the screen), at this size
+  // in pixels (the rect is then a part of the target).
+  TexturePtr target_texture;
+  int target_width = 256;
+  int target_height = 256;
+
+  // Whether this camera draws into a texture rather than onto the screen.
+  bool renders_to_texture() const { return target_texture != nullptr; }
 
   // The first active, enabled camera tagged "MainCamera" (null when there is none).
   static Camera* main(const Engine& engine);
-  // Every active, enabled camera, in drawing order.
+  // Every active, enabled camera, in drawing order (those drawing into textures too).
   static std::vector<Camera*> all_cameras(const Engine& engine);
   // The same in two halves, for callers that keep the first between hierarchy changes:
   // the enabled cameras of active objects in scene order, then ordered by depth (stable).

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/terrain.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -60,6 +61,7 @@ void FramePlan::clear_keeping_capacity() {
   ui.clear();
   has_sun = false;
   fog_mode = 0;
+  reflection = nullptr;
 }
 
 const Mesh* FrameBuilder::terrain_mesh(const Terrain& terrain) const {
@@ -328,28 +330,64 @@ void FrameBuilder::build(const Engine& engine, const QualityPreset& quality, int
     plan.sun_direction = -glm::normalize(sun->transform().forward());
     plan.sun_color = rgb(sun->color, sun->intensity);
   }
+  // Cameras that draw into textures: only into render targets, the scene's reflection only
+  // where the preset has reflections; they come first, so the screen's cameras can show
+  // what they drew in the same frame.
+  const Texture* reflection = settings && settings->reflection_texture && settings->reflection_texture->is_render_target()
+                                  ? settings->reflection_texture.get()
+                                  : nullptr;
+  std::erase_if(cameras_, [&](const Camera* c) {
+    if (!c->renders_to_texture()) return false;
+    if (!c->target_texture->is_render_target()) {
+      if (std::find(refused_targets_.begin(), refused_targets_.end(), c->target_texture.get()) == refused_targets_.end()) {
+        refused_targets_.push_back(c->target_texture.get());
+        log_error(fmt::format("renderer: the camera on {} cannot draw into the texture \"{}\": it is a picture, not a "
+                              "render target (name one \"render:<name>\"); the camera draws nothing",
+                              c->game_object().name(), c->target_texture->name()));
+      }
+      return true;
+    }
+    return c->target_texture.get() == reflection && !quality.reflections;
+  });
+  std::stable_partition(cameras_.begin(), cameras_.end(), [](const Camera* c) { return c->renders_to_texture(); });
+  if (quality.reflections) plan.reflection = reflection;
+
   bool want_shadows = quality.shadows && sun && sun->shadows;
   plan.shadow_map_size = want_shadows ? quality.shadow_map_size : 0;
 
-  // The camera that gets the sun's shadows: the main camera, else the first.
+  // The camera that gets the sun's shadows: the main camera, else the first on the screen.
   const Camera* shadow_camera = nullptr;
   for (const Camera* c : cameras_)
-    if (c->game_object().compare_tag("MainCamera")) {
+    if (!c->renders_to_texture() && c->game_object().compare_tag("MainCamera")) {
       shadow_camera = c;
       break;
     }
-  if (!shadow_camera && !cameras_.empty()) shadow_camera = cameras_.front();
+  if (!shadow_camera)
+    for (const Camera* c : cameras_)
+      if (!c->renders_to_texture()) {
+        shadow_camera = c;
+        break;
+      }
 
   plan.passes.resize(cameras_.size());
   for (size_t ci = 0; ci < cameras_.size(); ++ci) {
     Camera* cam = cameras_[ci];
     CameraPass& pass = plan.passes[ci];
     pass.camera = cam;
+    pass.target = cam->target_texture.get();
+    int view_width = plan.target_width, view_height = plan.target_height;
+    if (pass.target) {
+      // The target takes the camera's size (a change clears it).
+      view_width = std::clamp(cam->target_width, 1, 4096);
+      view_height = std::clamp(cam->target_height, 1, 4096);
+      if (pass.target->width() != view_width || pass.target->height() != view_height)
+        pass.target->resize(view_width, view_height);
+    }
     Vec4 r = cam->rect;
-    pass.x = static_cast<int>(std::round(std::clamp(r.x, 0.f, 1.f) * plan.target_width));
-    pass.y = static_cast<int>(std::round(std::clamp(r.y, 0.f, 1.f) * plan.target_height));
-    pass.width = std::max(1, static_cast<int>(std::round(std::clamp(r.z, 0.f, 1.f) * plan.target_width)));
-    pass.height = std::max(1, static_cast<int>(std::round(std::clamp(r.w, 0.f, 1.f) * plan.target_height)));
+    pass.x = static_cast<int>(std::round(std::clamp(r.x, 0.f, 1.f) * view_width));
+    pass.y = static_cast<int>(std::round(std::clamp(r.y, 0.f, 1.f) * view_height));
+    pass.width = std::max(1, static_cast<int>(std::round(std::clamp(r.z, 0.f, 1.f) * view_width)));
+    pass.height = std::max(1, static_cast<int>(std::round(std::clamp(r.w, 0.f, 1.f) * view_height)));
     float aspect = cam->aspect > 0 ? cam->aspect : static_cast<float>(pass.width) / pass.height;
     // The quality preset pulls the far plane in (and every layer distance with it).
     float far_scale = quality.draw_distance_scale;

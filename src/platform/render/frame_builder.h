@@ -72,6 +72,7 @@ class FrameBuilder {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particle_systems_;
   std::unordered_map<const Terrain*, TerrainEntry> terrain_cache_;
+  std::vector<const Texture*> refused_targets_;  // said once each: not render targets
   UiPainter ui_;
 };
 

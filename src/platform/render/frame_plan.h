@@ -62,12 +62,14 @@ struct LocalLight {
 
 struct CameraPass {
   Camera* camera = nullptr;
+  // The render target this pass draws into; null: the screen (the 3D view).
+  Texture* target = nullptr;
   Mat4 view{1};
   Mat4 projection{1};
   Mat4 view_projection{1};
   Vec3 eye{0, 0, 0};
   Vec3 forward{0, 0, 1};
-  // Viewport in pixels of the 3D target.
+  // Viewport in pixels of the 3D view, or of the target texture.
   int x = 0, y = 0, width = 0, height = 0;
   CameraClearFlags clear = CameraClearFlags::Skybox;
   Color background;
@@ -91,11 +93,14 @@ struct FramePlan {
   Vec3 sun_direction{0, 1, 0};  // towards the sun
   Vec3 sun_color{1, 1, 1};
   float shadow_strength = 0.8f;
+  // What glossy surfaces mirror (the scene's reflection render target); null: the sky
+  // colour. Passes drawing into it come first and do not see it themselves.
+  const Texture* reflection = nullptr;
   int shadow_map_size = 0;
   int fog_mode = 0;  // 0 off, else FogMode
   Color fog_color;
   float fog_density = 0, fog_start = 0, fog_end = 1;
-  std::vector<CameraPass> passes;
+  std::vector<CameraPass> passes;  // those drawing into textures first, then by depth
   std::vector<ParticleVertex> particle_vertices;
   UiDrawList ui;
 

@@ -64,6 +64,9 @@ void set_vec3(GLint loc, const Vec3& v) {
 
 enum class Program { Surface, CarPaint, Terrain };
 
+// The texture unit of the scene's reflection (0 and 1 are the materials', 7 the shadow map's).
+constexpr int kReflectionUnit = 2;
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -83,6 +86,10 @@ struct GlRenderer::Impl {
   int pass_serial = 0;
   int surface_pass = -1, car_pass = -1, terrain_pass = -1;
   FrameStats stats;
+  // Whether the lit programs mirror the reflection texture in the passes being drawn.
+  bool reflection_on = false;
+  Mat4 reflection_matrix{1};
+  std::vector<const Texture*> failed_targets;  // render targets the driver refused (said once)
 
   ~Impl() {
     scene.release();
@@ -113,6 +120,7 @@ struct GlRenderer::Impl {
       glUniform1i(p.uniform("u_main_tex"), 0);
       glUniform1i(p.uniform("u_decal"), 1);
       glUniform1i(p.uniform("u_shadow_map"), 7);
+      glUniform1i(p.uniform("u_reflection"), kReflectionUnit);
     };
     sources[&surface] = {kMeshVertex, lit_fragment(kSurfaceFragment), "surface", lit_units};
     sources[&car_paint] = {kMeshVertex, lit_fragment(kCarPaintFragment), "car paint", lit_units};
@@ -242,6 +250,8 @@ struct GlRenderer::Impl {
     glUniform1i(p.uniform("u_fog_mode"), plan.fog_mode);
     set_vec3(p.uniform("u_fog_color"), Vec3(plan.fog_color.r, plan.fog_color.g, plan.fog_color.b));
     set_vec3(p.uniform("u_fog_params"), Vec3(plan.fog_density, plan.fog_start, plan.fog_end));
+    glUniform1i(p.uniform("u_reflection_on"), reflection_on ? 1 : 0);
+    if (reflection_on) set_mat4(p.uniform("u_reflection_matrix"), reflection_matrix);
     glUniform1i(p.uniform("u_shadows_on"), pass.shadows ? 1 : 0);
     if (pass.shadows) {
       // From clip space of the light to the map's 0..1 is done in the shader.
@@ -323,6 +333,7 @@ struct GlRenderer::Impl {
       Color e = m.get_color("_EmissionColor");
       set_vec3(p->uniform("u_emission"), Vec3(e.r, e.g, e.b));
       glUniform1i(p->uniform("u_unlit"), (shader == "unlit" || shader == "particle") ? 1 : 0);
+      glUniform1f(p->uniform("u_reflectivity"), m.get_float("_Reflectivity", 0));
     }
     glUniform1i(p->uniform("u_receive_shadows"), item.receive_shadows ? 1 : 0);
     set_mat4(p->uniform("u_model"), item.model);
@@ -446,6 +457,52 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
   }
 
+  // One camera's picture into the bound framebuffer: clear, opaque, sky, transparent,
+  // particles.
+  void draw_pass(const CameraPass& pass, const FramePlan& plan) {
+    ++pass_serial;
+    glViewport(pass.x, pass.y, pass.width, pass.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pass.x, pass.y, pass.width, pass.height);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: {
+        Color c = pass.background;
+        if (pass.sky && pass.sky->shader() == "sky") c = pass.sky->get_color("_HorizonColor");
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing:
+        break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Vec3 sky_color = plan.ambient;
+    if (pass.sky && pass.sky->shader() == "sky") {
+      Color h = pass.sky->get_color("_HorizonColor");
+      sky_color = Vec3(h.r, h.g, h.b);
+    }
+    for (const DrawItem& item : pass.opaque) draw_item(item, plan, pass, sky_color);
+    if (pass.sky) draw_sky(pass, plan);
+    if (!pass.transparent.empty()) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& item : pass.transparent) {
+        if (item.material->blend_mode() == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        draw_item(item, plan, pass, sky_color);
+      }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    draw_particles(pass, plan);
+    stats.visible_renderers += static_cast<int>(pass.opaque.size() + pass.transparent.size());
+  }
+
   void draw_ui(const UiDrawList& list, int width, int height) {
     if (list.batches.empty()) return;
     glDisable(GL_DEPTH_TEST);
@@ -546,6 +603,34 @@ void GlRenderer::draw_frame(unsigned framebuffer, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, g.shadow_map);
   }
 
+  g.upload_particles(plan_);
+
+  // Cameras that draw into textures, before the screen's cameras show what they drew. Their
+  // passes do not mirror the reflection (they may be drawing it).
+  g.reflection_on = false;
+  glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+  glBindTexture(GL_TEXTURE_2D, g.resources.white());
+  for (CameraPass& pass : plan_.passes) {
+    if (!pass.target) continue;
+    GLuint target_fbo = g.resources.render_target_framebuffer(*pass.target);
+    if (!target_fbo) {
+      if (std::find(g.failed_targets.begin(), g.failed_targets.end(), pass.target) == g.failed_targets.end()) {
+        g.failed_targets.push_back(pass.target);
+        log_error("renderer: the driver cannot draw into the render target \"" + pass.target->name() + "\"; its camera draws nothing");
+      }
+      continue;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+    g.draw_pass(pass, plan_);
+    pass.target->captured(pass.view_projection);
+  }
+  if (plan_.reflection && plan_.reflection->capture().count > 0) {
+    g.reflection_on = true;
+    g.reflection_matrix = plan_.reflection->capture().view_projection;
+    glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+    glBindTexture(GL_TEXTURE_2D, g.resources.texture(plan_.reflection));
+  }
+
   bool scaled = tw != width || th != height;
   GLuint scene_fbo = framebuffer;
   if (scaled) {
@@ -557,51 +642,9 @@ void GlRenderer::draw_frame(unsigned framebuffer, int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  g.upload_particles(plan_);
 
-  for (CameraPass& pass : plan_.passes) {
-    ++g.pass_serial;
-    glViewport(pass.x, pass.y, pass.width, pass.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(pass.x, pass.y, pass.width, pass.height);
-    glDepthMask(GL_TRUE);
-    switch (pass.clear) {
-      case CameraClearFlags::Skybox:
-      case CameraClearFlags::SolidColor: {
-        Color c = pass.background;
-        if (pass.sky && pass.sky->shader() == "sky") c = pass.sky->get_color("_HorizonColor");
-        glClearColor(c.r, c.g, c.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      }
-      case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-      case CameraClearFlags::Nothing:
-        break;
-    }
-    glDisable(GL_SCISSOR_TEST);
-    Vec3 sky_color = plan_.ambient;
-    if (pass.sky && pass.sky->shader() == "sky") {
-      Color h = pass.sky->get_color("_HorizonColor");
-      sky_color = Vec3(h.r, h.g, h.b);
-    }
-    for (const DrawItem& item : pass.opaque) g.draw_item(item, plan_, pass, sky_color);
-    if (pass.sky) g.draw_sky(pass, plan_);
-    if (!pass.transparent.empty()) {
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-      for (const DrawItem& item : pass.transparent) {
-        if (item.material->blend_mode() == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        g.draw_item(item, plan_, pass, sky_color);
-      }
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
-    g.draw_particles(pass, plan_);
-    g.stats.visible_renderers += static_cast<int>(pass.opaque.size() + pass.transparent.size());
-  }
+  for (CameraPass& pass : plan_.passes)
+    if (!pass.target) g.draw_pass(pass, plan_);
 
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.fbo);

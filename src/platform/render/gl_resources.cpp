@@ -26,7 +26,11 @@ GLuint make_plain_texture(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }  // namespace
 
 GlTexture::~GlTexture() {
-  if (auto g = garbage_.lock(); g && id) g->textures.push_back(id);
+  if (auto g = garbage_.lock()) {
+    if (id) g->textures.push_back(id);
+    if (framebuffer) g->framebuffers.push_back(framebuffer);
+    if (depth) g->renderbuffers.push_back(depth);
+  }
 }
 
 GlMesh::~GlMesh() {
@@ -53,9 +57,15 @@ void GlResources::collect_garbage() {
   if (!garbage_->buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(garbage_->buffers.size()), garbage_->buffers.data());
   if (!garbage_->vertex_arrays.empty())
     glDeleteVertexArrays(static_cast<GLsizei>(garbage_->vertex_arrays.size()), garbage_->vertex_arrays.data());
+  if (!garbage_->framebuffers.empty())
+    glDeleteFramebuffers(static_cast<GLsizei>(garbage_->framebuffers.size()), garbage_->framebuffers.data());
+  if (!garbage_->renderbuffers.empty())
+    glDeleteRenderbuffers(static_cast<GLsizei>(garbage_->renderbuffers.size()), garbage_->renderbuffers.data());
   garbage_->textures.clear();
   garbage_->buffers.clear();
   garbage_->vertex_arrays.clear();
+  garbage_->framebuffers.clear();
+  garbage_->renderbuffers.clear();
 }
 
 GLuint GlResources::texture(const Texture* texture) {
@@ -69,6 +79,17 @@ GLuint GlResources::texture(const Texture* texture) {
   if (gpu->version == texture->version() && gpu->id) return gpu->id;
   if (!gpu->id) glGenTextures(1, &gpu->id);
   glBindTexture(GL_TEXTURE_2D, gpu->id);
+  if (texture->is_render_target()) {
+    // Storage only: a camera draws the picture.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gpu->version = texture->version();
+    return gpu->id;
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->pixels().data());
@@ -94,6 +115,29 @@ GLuint GlResources::texture(const Texture* texture) {
   gpu->version = texture->version();
   ++uploads_;
   return gpu->id;
+}
+
+GLuint GlResources::render_target_framebuffer(const Texture& target) {
+  if (!target.is_render_target()) return 0;
+  GLuint color = texture(&target);
+  auto* gpu = dynamic_cast<GlTexture*>(target.gpu());
+  if (!gpu) return 0;
+  if (gpu->framebuffer && gpu->framebuffer_width == target.width() && gpu->framebuffer_height == target.height())
+    return gpu->framebuffer;
+  if (!gpu->framebuffer) glGenFramebuffers(1, &gpu->framebuffer);
+  if (!gpu->depth) glGenRenderbuffers(1, &gpu->depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.width(), target.height());
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    gpu->framebuffer_width = gpu->framebuffer_height = 0;
+    return 0;
+  }
+  gpu->framebuffer_width = target.width();
+  gpu->framebuffer_height = target.height();
+  return gpu->framebuffer;
 }
 
 const GlMesh& GlResources::mesh(const Mesh& mesh) {

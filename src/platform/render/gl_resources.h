@@ -18,6 +18,8 @@ struct GlGarbage {
   std::vector<GLuint> textures;
   std::vector<GLuint> buffers;
   std::vector<GLuint> vertex_arrays;
+  std::vector<GLuint> framebuffers;
+  std::vector<GLuint> renderbuffers;
 };
 
 class GlTexture final : public GpuResource {
@@ -27,6 +29,9 @@ class GlTexture final : public GpuResource {
   GLuint id = 0;
   uint64_t version = 0;
   uint32_t owner;
+  // Render targets: the framebuffer that draws into the texture, with its depth buffer.
+  GLuint framebuffer = 0, depth = 0;
+  int framebuffer_width = 0, framebuffer_height = 0;
 
  private:
   std::weak_ptr<GlGarbage> garbage_;
@@ -53,6 +58,9 @@ class GlResources {
 
   // The GL texture for a texture (uploaded or refreshed as needed); white for null.
   GLuint texture(const Texture* texture);
+  // The framebuffer that draws into a render target (made or resized as needed); 0 when
+  // the texture is not a render target or the driver refuses the framebuffer.
+  GLuint render_target_framebuffer(const Texture& texture);
   GLuint white() const { return white_; }
   GLuint clear() const { return clear_; }
   // The vertex array of a mesh (uploaded or refreshed as needed).

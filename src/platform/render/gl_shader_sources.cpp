@@ -28,6 +28,9 @@ uniform int u_shadows_on;
 uniform int u_receive_shadows;
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
+uniform sampler2D u_reflection;
+uniform int u_reflection_on;
+uniform mat4 u_reflection_matrix;  // the reflection camera's view-projection when it drew
 
 float shadow_factor(vec3 n) {
   if (u_shadows_on == 0 || u_receive_shadows == 0) return 1.0;
@@ -67,6 +70,16 @@ vec3 light_surface(vec3 albedo, vec3 n, float gloss, float shadow) {
     c += (albedo * nl + sp) * u_light_color[i].rgb * att;
   }
   return c;
+}
+
+// What a mirroring surface shows in the world direction r: the reflection camera's picture,
+// looked up by direction (directions behind that camera fold to its front, those beyond its
+// edges take the edge), or `fallback` (the sky colour) without a reflection.
+vec3 reflected_color(vec3 r, vec3 fallback) {
+  if (u_reflection_on == 0) return fallback;
+  vec4 c = u_reflection_matrix * vec4(r, 0.0);
+  vec2 uv = clamp(c.xy / max(abs(c.w), 0.05) * 0.5 + 0.5, 0.0, 1.0);
+  return texture(u_reflection, uv).rgb;
 }
 
 vec3 apply_fog(vec3 c) {
@@ -118,6 +131,7 @@ uniform float u_metallic;
 uniform vec3 u_sky_color;
 uniform vec3 u_emission;
 uniform int u_unlit;
+uniform float u_reflectivity;  // water and mirrors: how much of the surroundings they show
 void main() {
   vec4 base = texture(u_main_tex, v_uv * u_main_st.xy + u_main_st.zw) * u_color * v_color;
   vec3 c;
@@ -127,7 +141,15 @@ void main() {
     vec3 n = normalize(v_normal);
     // Metal shows less of its own colour and more of the sky it mirrors.
     c = light_surface(base.rgb * (1.0 - 0.6 * u_metallic), n, u_gloss, shadow_factor(n)) + u_emission;
-    c += u_sky_color * base.rgb * u_metallic * (0.25 + 0.35 * u_gloss);
+    vec3 env = u_sky_color;
+    if (u_reflection_on == 1 && (u_metallic > 0.0 || u_reflectivity > 0.0))
+      env = reflected_color(reflect(normalize(v_world - u_eye), n), u_sky_color);
+    c += env * base.rgb * u_metallic * (0.25 + 0.35 * u_gloss);
+    if (u_reflectivity > 0.0 && u_reflection_on == 1) {
+      // More mirror at grazing angles, as on a lake seen from the shore.
+      float f = pow(1.0 - max(dot(n, normalize(u_eye - v_world)), 0.0), 5.0);
+      c = mix(c, env, u_reflectivity * (0.25 + 0.75 * f));
+    }
   }
   frag = vec4(apply_fog(c), base.a);
 }
@@ -153,7 +175,9 @@ void main() {
   vec4 decal = texture(u_decal, v_uv * u_decal_st.xy + u_decal_st.zw) * u_decal_color;
   vec3 albedo = mix(paint, decal.rgb, clamp(decal.a, 0.0, 1.0));
   vec3 c = light_surface(albedo, n, u_gloss, shadow_factor(n));
-  c += u_sky_color * fresnel * 0.3 * u_gloss;  // the clear coat mirrors the sky
+  // The clear coat mirrors the surroundings (or, without a reflection, the sky).
+  if (u_reflection_on == 1) c += reflected_color(reflect(-v, n), u_sky_color) * (0.16 + 0.6 * fresnel) * u_gloss;
+  else c += u_sky_color * fresnel * 0.3 * u_gloss;
   frag = vec4(apply_fog(c), 1.0);
 }
 )";

@@ -87,6 +87,7 @@ MaterialPtr built_in(std::string_view name) {
     m->set_color({0.35f, 0.55f, 0.7f, 0.75f});
     m->set_main_texture(Texture::find("water"));
     m->set_float("_Glossiness", 0.9f);
+    m->set_float("_Reflectivity", 0.45f);
     return m;
   }
   if (name == "glass") {

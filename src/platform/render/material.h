@@ -5,14 +5,16 @@
 // ("_DecalUVScale", "_Glossiness").
 //
 // Shaders and the properties they read:
-//   "standard"     lit: _Color, _MainTex, _Glossiness (0..1), _Metallic (0..1), _EmissionColor;
+//   "standard"     lit: _Color, _MainTex, _Glossiness (0..1), _Metallic (0..1), _EmissionColor,
+//                  _Reflectivity (0..1: how much of the scene's reflection it mirrors);
 //                  a mesh's vertex colours multiply _Color
 //   "unlit"        _Color, _MainTex
-//   "transparent"  lit and blended by alpha: _Color, _MainTex, _Glossiness
+//   "transparent"  lit and blended by alpha: _Color, _MainTex, _Glossiness, _Reflectivity
 //   "car_paint"    lit body paint: _Color, _PearlescentColor (colour seen at grazing
 //                  angles), _Decal (texture over the paint, its alpha blends it),
 //                  _DecalColor (tints the decal), _DecalUVScale (decal tiling),
-//                  _MainTex (multiplies the paint), _Glossiness
+//                  _MainTex (multiplies the paint), _Glossiness (also how much of the
+//                  scene's reflection the clear coat mirrors)
 //   "terrain"      a terrain's texture layers (TerrainRenderer); _Color tints them
 //   "sky"          _TopColor, _HorizonColor, _BottomColor, _SunColor, _SunSize,
 //                  _Exposure, _MainTex (an optional panorama), _CloudTex, _Stars (0..1)

@@ -1,7 +1,8 @@
 #pragma once
 // The graphics quality presets 0 (low), 1 (medium) and 2 (high): how sharp the 3D view
 // is drawn, how far the scenery reaches, whether the sun casts shadows and how many
-// particles effects may have. The UI is always drawn at the full window resolution.
+// particles effects may have, and
+// whether glossy surfaces mirror their surroundings. The UI is always drawn at the full window resolution.
 #include <array>
 #include <string>
 
@@ -16,6 +17,7 @@ struct QualityPreset {
   float shadow_distance = 0;      // metres from the camera that receive shadows
   float particle_scale = 1;       // share of each effect's particles
   bool fog = true;
+  bool reflections = true;        // cameras drawing the scene's reflection texture
 };
 
 class QualitySettings {

@@ -22,7 +22,10 @@ void register_render_components(TypeRegistry& registry) {
       .field("culling_mask", &Camera::culling_mask)
       .field("layer_cull_distances", &Camera::layer_cull_distances)
       .field("rect", &Camera::rect)
-      .field("aspect", &Camera::aspect);
+      .field("aspect", &Camera::aspect)
+      .field("target_texture", &Camera::target_texture)
+      .field("target_width", &Camera::target_width)
+      .field("target_height", &Camera::target_height);
 
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
@@ -73,7 +76,8 @@ void register_render_components(TypeRegistry& registry) {
       .field("fog_density", &RenderSettings::fog_density)
       .field("fog_start_distance", &RenderSettings::fog_start_distance)
       .field("fog_end_distance", &RenderSettings::fog_end_distance)
-      .field("sun", &RenderSettings::sun);
+      .field("sun", &RenderSettings::sun)
+      .field("reflection_texture", &RenderSettings::reflection_texture);
 
   registry.add<ParticleSystem>("ParticleSystem")
       .field("play_on_awake", &ParticleSystem::play_on_awake)

@@ -22,3 +22,4 @@
 #include "platform/render/texture_library.h"
 #include "platform/render/vehicle_lights.h"
 #include "platform/render/window.h"
+#include "platform/render/world_pointer_raycaster.h"

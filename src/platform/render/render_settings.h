@@ -29,6 +29,10 @@ class RenderSettings : public Component {
   float fog_end_distance = 300;
   // The light that stands for the sun in the sky (default: the brightest directional).
   Handle<GameObject> sun;
+  // What glossy paint, metal and water mirror: a render target a reflection camera draws
+  // ("render:Reflection"); null, or before its camera first drew, they mirror the sky's
+  // horizon colour. The lowest quality preset leaves reflections out.
+  TexturePtr reflection_texture;
 
   // The active scene's settings; made (on an object named "RenderSettings") when the scene
   // has none.

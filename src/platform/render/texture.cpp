@@ -31,7 +31,14 @@ NamedTextures& named_textures() {
   return cache;
 }
 
+constexpr std::string_view kRenderTargetPrefix = "render:";
+
 std::shared_ptr<Texture> load_named(std::string_view name) {
+  // Named render targets: cameras draw them, so there is no file or picture to look for.
+  if (name.starts_with(kRenderTargetPrefix)) {
+    if (name.size() == kRenderTargetPrefix.size()) return nullptr;
+    return Texture::render_target(256, 256);
+  }
   // A file under assets/textures first: shipped art wins over the built-in picture.
   std::filesystem::path base = default_shipped_data_dir() / "textures";
   std::string stem(name);
@@ -100,6 +107,15 @@ std::shared_ptr<Texture> Texture::deferred(std::function<std::shared_ptr<Texture
   auto t = std::make_shared<Texture>(1, 1);
   t->deferred_ = std::make_unique<Deferred>();
   t->deferred_->make = std::move(make);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::render_target(int width, int height) {
+  auto t = std::make_shared<Texture>(width, height);
+  t->render_target_ = true;
+  // Sampled as a view of the surroundings: no repeats at its edges, no mipmaps to keep.
+  t->wrap = TextureWrap::Clamp;
+  t->mipmaps = false;
   return t;
 }
 

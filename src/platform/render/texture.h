@@ -6,6 +6,7 @@
 //   auto grass = Texture::find("grass");          // procedural or assets/textures/grass.png
 //   auto tex = Texture::create(250, 250);          // a blank picture to fill later
 //   tex->load_image_bytes(downloaded_bytes);       // PNG/JPEG bytes from a web request
+//   auto mirror = Texture::find("render:Reflection"); // a render target a camera draws into
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +65,11 @@ class Texture {
   // (or it is changed). Its wrap, filter and mipmap settings are its own, not the made
   // picture's. Safe to first use from any thread.
   static std::shared_ptr<Texture> deferred(std::function<std::shared_ptr<Texture>()> make);
+  // A render target: a picture that a camera draws into on the GPU (Camera::target_texture)
+  // and materials sample. Its pixels in memory stay blank; the GPU copy is the picture.
+  // Texture::find("render:<name>") gives a shared one of 256 x 256 by name, so a camera and
+  // the materials that show its picture can name the same target in scene files.
+  static std::shared_ptr<Texture> render_target(int width, int height);
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
@@ -81,6 +87,20 @@ class Texture {
   void set_region(int x, int y, int width, int height, std::span<const uint8_t> rgba);
   // Changes size; the content is cleared to transparent black.
   void resize(int width, int height);
+
+  bool is_render_target() const { return render_target_; }
+  // Render targets: what the camera that last drew into it saw, as its view-projection
+  // (shaders that look a direction up in the picture need it), and how often it was drawn.
+  struct Capture {
+    Mat4 view_projection{1};
+    int64_t count = 0;
+  };
+  const Capture& capture() const { return capture_; }
+  // Set by the renderer after it drew into this target.
+  void captured(const Mat4& view_projection) const {
+    capture_.view_projection = view_projection;
+    ++capture_.count;
+  }
   // Replaces the content and size with decoded image bytes; false (content kept) when
   // the bytes are not a picture.
   bool load_image_bytes(std::span<const uint8_t> bytes, std::string* error = nullptr);
@@ -126,6 +146,8 @@ class Texture {
   uint64_t version_ = 1;
   mutable std::unique_ptr<GpuResource> gpu_;
   std::unique_ptr<Deferred> deferred_;
+  bool render_target_ = false;
+  mutable Capture capture_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -236,38 +236,30 @@ void UiPainter::draw_image(const Image& image, const ElementGeometry& g, float a
       }
       // Radial fills: a fan in the unit box, its centre and sweep set by method and origin.
       Vec2 centre(0, 0);
-      float start = 0, span = 360;
-      int origin = image.fill_origin;
+      const int origin = std::clamp(image.fill_origin, 0, 3);
+      std::vector<Vec2> points;
       if (image.fill_method == FillMethod::Radial360) {
         static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
-        start = kStart[std::clamp(origin, 0, 3)];
-        span = 360;
-        float sweep = span * amount;
-        auto points = radial_fan(centre, start, image.fill_clockwise ? -sweep : sweep);
-        std::vector<Vec2> screen, uvs;
-        for (Vec2 p : points) {
-          screen.push_back(map(min + (p + Vec2(1)) * 0.5f * size));
-          uvs.push_back((p + Vec2(1)) * 0.5f);
+        const float sweep = 360 * amount;
+        points = radial_fan(centre, kStart[origin], image.fill_clockwise ? -sweep : sweep);
+      } else {
+        float low, span;  // the range of angles inside the box
+        if (image.fill_method == FillMethod::Radial180) {
+          static constexpr Vec2 kCentre[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+          static constexpr float kLow[4] = {0, 90, 180, -90};
+          centre = kCentre[origin];
+          low = kLow[origin];
+          span = 180;
+        } else {  // Radial90
+          static constexpr Vec2 kCentre[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+          static constexpr float kLow[4] = {0, -90, 180, 90};
+          centre = kCentre[origin];
+          low = kLow[origin];
+          span = 90;
         }
-        out.fan(screen, uvs, packed);
-        return;
+        const float sweep = span * amount;
+        points = image.fill_clockwise ? radial_fan(centre, low + span, -sweep) : radial_fan(centre, low, sweep);
       }
-      float low;  // the lower end of the range of angles inside the box
-      if (image.fill_method == FillMethod::Radial180) {
-        static constexpr Vec2 kCentre[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        static constexpr float kLow[4] = {0, 90, 180, -90};
-        centre = kCentre[std::clamp(origin, 0, 3)];
-        low = kLow[std::clamp(origin, 0, 3)];
-        span = 180;
-      } else {  // Radial90
-        static constexpr Vec2 kCentre[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        static constexpr float kLow[4] = {0, -90, 180, 90};
-        centre = kCentre[std::clamp(origin, 0, 3)];
-        low = kLow[std::clamp(origin, 0, 3)];
-        span = 90;
-      }
-      float sweep = span * amount;
-      auto points = image.fill_clockwise ? radial_fan(centre, low + span, -sweep) : radial_fan(centre, low, sweep);
       std::vector<Vec2> screen, uvs;
       for (Vec2 p : points) {
         screen.push_back(map(min + (p + Vec2(1)) * 0.5f * size));

@@ -227,6 +227,19 @@ GameObject& SceneFileLoader::build_object(Scene& scene, const nlohmann::json& no
 }
 
 
+void SceneFileLoader::read_pending(Scene& scene, const std::vector<Pending>& pending) {
+  for (const Pending& p : pending) {
+    PathResolver resolver(scene, p.file_root);
+    try {
+      p.field->read(*p.component, *p.value, resolver);
+    } catch (const FieldError& e) {
+      throw SceneFileError(fmt::format("{}, field '{}': {}", p.context, p.field->name, e.what()));
+    } catch (const nlohmann::json::exception& e) {
+      throw SceneFileError(fmt::format("{}, field '{}': {}", p.context, p.field->name, e.what()));
+    }
+  }
+}
+
 bool SceneFileLoader::build_scene(Scene& scene, const nlohmann::json& document, std::string_view file_label,
                                   std::string& error) {
   std::string file(file_label);
@@ -240,16 +253,7 @@ bool SceneFileLoader::build_scene(Scene& scene, const nlohmann::json& document, 
     if (objects == document.end() || !objects->is_array())
       throw SceneFileError(fmt::format("{}: a scene file needs an \"objects\" array", file));
     for (const auto& node : *objects) build_object(scene, node, nullptr, nullptr, file, pending, 0, false);
-    for (auto& p : pending) {
-      PathResolver resolver(scene, p.file_root);
-      try {
-        p.field->read(*p.component, *p.value, resolver);
-      } catch (const FieldError& e) {
-        throw SceneFileError(fmt::format("{}, field '{}': {}", p.context, p.field->name, e.what()));
-      } catch (const nlohmann::json::exception& e) {
-        throw SceneFileError(fmt::format("{}, field '{}': {}", p.context, p.field->name, e.what()));
-      }
-    }
+    read_pending(scene, pending);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -264,14 +268,7 @@ GameObject* SceneFileLoader::build_template(Scene& scene, std::string_view templ
   GameObject* root = nullptr;
   try {
     root = &build_object(scene, node, parent, nullptr, "(template)", pending, 0, false);
-    for (auto& p : pending) {
-      PathResolver resolver(scene, p.file_root);
-      try {
-        p.field->read(*p.component, *p.value, resolver);
-      } catch (const FieldError& e) {
-        throw SceneFileError(fmt::format("{}, field '{}': {}", p.context, p.field->name, e.what()));
-      }
-    }
+    read_pending(scene, pending);
   } catch (const std::exception& e) {
     error = e.what();
     if (root) engine_.destroy_immediate(root);

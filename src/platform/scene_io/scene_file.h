@@ -40,6 +40,8 @@ class SceneFileLoader {
   const nlohmann::json* load_template_json(std::string_view name, std::string& error);
   GameObject& build_object(Scene& scene, const nlohmann::json& node, GameObject* parent, GameObject* file_root,
                            const std::string& file, std::vector<Pending>& pending, int depth, bool is_file_root);
+  // Reads the fields that wait for every object of the file, now that they exist.
+  static void read_pending(Scene& scene, const std::vector<Pending>& pending);
 
   Engine& engine_;
   std::filesystem::path assets_dir_;

@@ -29,6 +29,7 @@ void Canvas::register_type(TypeRegistry& registry) {
       .field("reference_resolution", &Canvas::reference_resolution)
       .field("match_width_or_height", &Canvas::match_width_or_height)
       .field("scale_factor", &Canvas::scale_factor)
+      .field("world_objects_first", &Canvas::world_objects_first)
       .operation_fn<bool>("set_enabled", [](Canvas& c, bool on) { c.set_enabled(on); });
 }
 

@@ -12,6 +12,10 @@
 // A disabled canvas hides everything under it and takes no pointers. Canvases with a
 // higher sort order are drawn over those with a lower one (and take pointers first); a
 // canvas nested in another shares its parent's order unless it overrides sorting.
+//
+// Pointers go to UI before the 3D world, except on a canvas with `world_objects_first`: a
+// surface laid over a 3D stage (the showroom's drag area) gives a pointer to a 3D object
+// under it that reacts to pointers, and keeps the pointers beside such objects.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/ui_enums.h"
@@ -28,6 +32,7 @@ class Canvas : public Component {
   Vec2 reference_resolution{1920, 1080};
   float match_width_or_height = 0.5f;
   float scale_factor = 1;  // ConstantPixelSize
+  bool world_objects_first = false;  // this canvas and the canvases nested in it
 
   // Pixels per canvas unit on a screen of this size.
   float scale_factor_for(Vec2 screen_size) const;

@@ -27,3 +27,4 @@
 #include "platform/ui/ui_geometry.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/world_pointer.h"

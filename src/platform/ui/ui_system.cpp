@@ -11,6 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handlers.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/world_pointer.h"
 
 namespace offroad {
 
@@ -29,12 +30,14 @@ struct WalkState {
   ScreenRect clip;
   int sort_order = 0;
   const Canvas* canvas = nullptr;
+  bool world_objects_first = false;
 };
 
 void walk_ui(const GameObject& o, const ElementGeometry& g, WalkState st, std::vector<UiDrawItem>& out) {
   if (!o.active_in_hierarchy() || o.destroy_pending()) return;
   if (const Canvas* canvas = o.get_component<Canvas>()) {
     if (!canvas->enabled()) return;
+    st.world_objects_first = st.world_objects_first || canvas->world_objects_first;
     if (canvas->is_root() || canvas->override_sorting) {
       st.sort_order = canvas->sort_order;
       st.canvas = canvas;
@@ -64,6 +67,7 @@ void walk_ui(const GameObject& o, const ElementGeometry& g, WalkState st, std::v
     item.sort_order = st.sort_order;
     item.canvas = st.canvas;
     item.raycastable = graphic->raycast_target && st.blocks;
+    item.world_objects_first = st.world_objects_first;
     out.push_back(item);
   }
   if (const auto* mask = o.get_component<RectMask2D>(); mask && mask->enabled()) {
@@ -97,6 +101,11 @@ GameObject* find_receiver(GameObject* start) {
   for (GameObject* o = start; o; o = o->parent())
     if (has_handler<H>(*o)) return o;
   return nullptr;
+}
+
+bool reacts_to_pointers(GameObject* start) {
+  return find_receiver<PointerDownHandler>(start) || find_receiver<PointerClickHandler>(start) ||
+         find_receiver<DragHandler>(start) || find_receiver<PointerUpHandler>(start);
 }
 
 bool contains(const std::vector<GameObject*>& list, const GameObject* o) {
@@ -149,6 +158,36 @@ std::vector<GameObject*> UiSystem::raycast_all(Vec2 p) const {
 GameObject* UiSystem::raycast(Vec2 p) const {
   auto hits = raycast_all(p);
   return hits.empty() ? nullptr : hits.front();
+}
+
+GameObject* UiSystem::pointer_target(Vec2 p) const { return pointer_target(p, nullptr); }
+
+GameObject* UiSystem::pointer_target(Vec2 p, bool* in_world) const {
+  if (in_world) *in_world = false;
+  GameObject* ui = nullptr;
+  bool world_first = false;
+  auto items = draw_list();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->raycastable) continue;
+    if (it->clipped && !it->clip_rect.contains(p)) continue;
+    if (!it->geometry.contains_screen_point(p)) continue;
+    ui = it->object;
+    world_first = it->world_objects_first;
+    break;
+  }
+  if (ui && !world_first) return ui;
+  const auto* world = engine_.services().get<WorldPointerRaycaster>();
+  GameObject* hit = world ? world->raycast(p) : nullptr;
+  // Over a surface that lets the stage go first, only an object that reacts takes it.
+  if (!hit || (ui && !reacts_to_pointers(hit))) return ui;
+  if (in_world) *in_world = true;
+  return hit;
+}
+
+bool UiSystem::is_world_object_held() const {
+  for (const auto& [id, st] : pointers_)
+    if (st.down && st.down_in_world && (st.data.press_object.get() || st.data.drag_object.get())) return true;
+  return false;
 }
 
 bool UiSystem::is_pointer_over_ui(int pointer_id) const {
@@ -262,6 +301,7 @@ void UiSystem::pointer_up(PointerState& st, GameObject* hit) {
   if (e.dragging)
     execute<EndDragHandler>(e.drag_object.get(), e, current_event_, [](EndDragHandler& h, PointerEvent& ev) { h.on_end_drag(ev); });
   st.down = false;
+  st.down_in_world = false;
   st.eligible_for_click = false;
   e.dragging = false;
   e.drag_object.reset();
@@ -282,21 +322,25 @@ void UiSystem::route(const PointerInput& in) {
   st.data.delta = in.position - st.data.position;
   st.data.position = in.position;
   switch (in.phase) {
-    case PointerPhase::Down:
+    case PointerPhase::Down: {
       if (st.down) pointer_up(st, nullptr);  // a lost up: let go first
-      pointer_down(st, raycast(in.position));
+      bool in_world = false;
+      GameObject* hit = pointer_target(in.position, &in_world);
+      pointer_down(st, hit);
+      st.down_in_world = in_world;
       break;
+    }
     case PointerPhase::Move:
       if (!st.down && id != kMousePointerId) {
         pointers_.erase(id);
         break;
       }
-      if (st.data.delta != Vec2{0, 0} || !known) pointer_move(st, raycast(in.position));
+      if (st.data.delta != Vec2{0, 0} || !known) pointer_move(st, pointer_target(in.position));
       break;
     case PointerPhase::Up:
       if (!st.down) break;
-      if (st.data.delta != Vec2{0, 0}) pointer_move(st, raycast(in.position));
-      pointer_up(st, raycast(in.position));
+      if (st.data.delta != Vec2{0, 0}) pointer_move(st, pointer_target(in.position));
+      pointer_up(st, pointer_target(in.position));
       if (id != kMousePointerId) pointers_.erase(id);
       break;
     case PointerPhase::Cancel:
@@ -308,7 +352,7 @@ void UiSystem::route(const PointerInput& in) {
       break;
     case PointerPhase::Scroll: {
       st.data.delta = {0, 0};
-      GameObject* receiver = find_receiver<ScrollHandler>(raycast(in.position));
+      GameObject* receiver = find_receiver<ScrollHandler>(pointer_target(in.position));
       st.data.scroll_delta = in.scroll;
       execute<ScrollHandler>(receiver, st.data, current_event_, [](ScrollHandler& h, PointerEvent& e) { h.on_scroll(e); });
       st.data.scroll_delta = {0, 0};
@@ -328,9 +372,14 @@ void UiSystem::begin_frame(Engine&) {
 
 // --- Operating elements from code ------------------------------------------------------
 
-int UiSystem::next_virtual_id() {
-  int id = next_virtual_id_++;
+int UiSystem::press_virtual_pointer(GameObject& object) {
+  const int id = next_virtual_id_++;
   if (next_virtual_id_ > 1'000'000'000) next_virtual_id_ = kFirstVirtualPointerId;
+  PointerState& st = pointers_[id];
+  st.data.pointer_id = id;
+  auto g = geometry(object);
+  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
+  pointer_down(st, &object);
   return id;
 }
 
@@ -370,13 +419,8 @@ bool UiSystem::is_pressed_by_code(const GameObject& object) const {
 std::string UiSystem::click(GameObject& object) {
   if (std::string why = why_not_operable(object); !why.empty()) return why;
   if (is_pressed_by_code(object)) return "object is being held (release it first)";
-  int id = next_virtual_id();
-  PointerState& st = pointers_[id];
-  st.data.pointer_id = id;
-  auto g = geometry(object);
-  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
-  pointer_down(st, &object);
-  pointer_up(st, &object);
+  const int id = press_virtual_pointer(object);
+  pointer_up(pointers_[id], &object);
   pointers_.erase(id);
   return {};
 }
@@ -384,12 +428,7 @@ std::string UiSystem::click(GameObject& object) {
 std::string UiSystem::press_by_code(GameObject& object, bool from_control) {
   if (std::string why = why_not_operable(object); !why.empty()) return why;
   if (is_pressed_by_code(object)) return "object is already pressed";
-  int id = next_virtual_id();
-  PointerState& st = pointers_[id];
-  st.data.pointer_id = id;
-  auto g = geometry(object);
-  st.data.position = g ? g->local_to_screen.apply(g->local_rect.center()) : Vec2{0, 0};
-  pointer_down(st, &object);
+  const int id = press_virtual_pointer(object);
   code_presses_.push_back({Handle<GameObject>(&object), id, from_control});
   return {};
 }

@@ -8,6 +8,9 @@
 //   earlier ones). Inactive objects, disabled canvases, canvas groups that do not block
 //   raycasts and points outside a RectMask2D are skipped. The target's receiver is the
 //   first object from it upward with a component for the event (pointer_handlers.h).
+// - Where no UI element takes the pointer, a 3D object may (world_pointer.h): the nearest
+//   one a camera's ray through the pointer hits. A canvas with `world_objects_first` lets
+//   3D objects that react to pointers take it before its own elements.
 // - Down goes there; up goes to the object that took the down; a click is an up over the
 //   same click receiver that took the down; a drag starts when the pointer has moved
 //   `drag_threshold` pixels (or at once for receivers that ask) and goes to the first drag
@@ -54,6 +57,7 @@ struct UiDrawItem {
   int sort_order = 0;
   const Canvas* canvas = nullptr;      // the canvas that sorts it
   bool raycastable = false;            // takes pointers
+  bool world_objects_first = false;    // its canvas lets reacting 3D objects go first
 };
 
 class UiSystem final : public System {
@@ -75,6 +79,12 @@ class UiSystem final : public System {
   // The raycast targets under a screen point, topmost first.
   std::vector<GameObject*> raycast_all(Vec2 screen_point) const;
   GameObject* raycast(Vec2 screen_point) const;
+  // What a pointer at the point reaches: the topmost UI raycast target, or a 3D object
+  // (see the routing rules above); null for nothing.
+  GameObject* pointer_target(Vec2 screen_point) const;
+  // Whether a held pointer went down on a 3D object that took it (a showroom vehicle being
+  // turned): what else follows the raw pointer, such as an orbit camera, leaves it alone.
+  bool is_world_object_held() const;
   // Whether a pointer (mouse -1, a finger) is over a raycast target now.
   bool is_pointer_over_ui(int pointer_id = kMousePointerId) const;
 
@@ -97,6 +107,7 @@ class UiSystem final : public System {
     PointerEvent data;
     bool down = false;
     bool eligible_for_click = false;
+    bool down_in_world = false;  // went down on a 3D object
     Handle<GameObject> click_object;
     std::vector<Handle<GameObject>> entered;  // objects the pointer is inside (enter sent)
   };
@@ -106,6 +117,7 @@ class UiSystem final : public System {
     bool from_control;  // a ControlBinding's key, not a script
   };
 
+  GameObject* pointer_target(Vec2 screen_point, bool* in_world) const;
   void route(const struct PointerInput& input);
   void pointer_down(PointerState& state, GameObject* hit);
   void pointer_move(PointerState& state, GameObject* hit);
@@ -115,7 +127,7 @@ class UiSystem final : public System {
   std::string press_by_code(GameObject& object, bool from_control);
   std::string release_by_code(GameObject& object, bool from_control, bool check);
   std::string covered_by(const GameObject& object) const;
-  int next_virtual_id();
+  int press_virtual_pointer(GameObject& object);  // a new pointer down at its centre; its id
 
   Engine& engine_;
   std::unordered_map<int, PointerState> pointers_;

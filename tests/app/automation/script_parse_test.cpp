@@ -62,7 +62,13 @@ TEST(ScriptParse, EveryMalformedLineIsReportedWithItsNumber) {
       "click a b\n"                             // 17
       "call Menu DemoMenu.SelectLevel\n"        // 18
       "wait-for-pref Coins 3 -1\n"              // 19
-      "set-pref float Speed 1e39\n",            // 20
+      "set-pref float Speed 1e39\n"             // 20
+      "pointer-down 100 top\n"                  // 21
+      "pointer-move 40\n"                       // 22
+      "pointer-move 40 0 -2\n"                  // 23
+      "pointer-up now\n"                        // 24
+      "expect-heading-change Stage/Car left\n"  // 25
+      "expect-heading-change Stage/Car 80 -1\n",  // 26
       with_env(&world.engine.registry()));
   std::vector<std::string> messages;
   for (const auto& e : r.errors) messages.push_back(e.to_string());
@@ -86,6 +92,12 @@ TEST(ScriptParse, EveryMalformedLineIsReportedWithItsNumber) {
                           "line 18: call: DemoMenu.SelectLevel needs an integer",
                           "line 19: wait-for-pref: '-1' seconds is negative",
                           "line 20: set-pref: '1e39' is out of a float's range",
+                          "line 21: pointer-down: 'top' is not a screen coordinate in pixels",
+                          "line 22: pointer-move is missing an argument (write: pointer-move DX DY [SECONDS])",
+                          "line 23: pointer-move: '-2' seconds is negative",
+                          "line 24: pointer-up has too many arguments (write: pointer-up)",
+                          "line 25: expect-heading-change: 'left' is not a number of degrees",
+                          "line 26: expect-heading-change: '-1' is not a tolerance in degrees",
                       }));
   EXPECT_EQ(r.script.steps.size(), 1u);
 }

@@ -3,6 +3,8 @@
 // scene's on-screen controls where the scene puts them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <epoxy/gl.h>
 
 #include "camera/CustomCamera.h"
@@ -107,6 +109,48 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DriveSceneFrame,
                                            // The stunt course is framed from higher up: hills fill most of the top.
                                            Drive{"StuntMode", 1, 0, {0, 0, 1, 0.06f}, 0.15f}),
                          [](const auto& info) { return std::string(info.param.mode == 1 ? "StuntMode" : "Offroad"); });
+
+// The rig's reflection camera: it turns with the main camera, draws the scene's reflection a
+// few times a second, and the paint and water mirror it only slightly.
+TEST_F(DriveSceneTest, TheReflectionCameraFollowsTheMainCameraAndTheSceneMirrorsItsPicture) {
+  ASSERT_TRUE(load("Offroad", 2, 0));
+  run(6);
+  GameObject* reflection = engine.find("CameraRig/Reflection Camera");
+  ASSERT_TRUE(reflection);
+  Camera* camera = reflection->get_component<Camera>();
+  ASSERT_TRUE(camera);
+  RenderSettings* settings = RenderSettings::find(engine);
+  ASSERT_TRUE(settings && settings->reflection_texture);
+  TexturePtr reflection_texture = settings->reflection_texture;
+  EXPECT_EQ(camera->target_texture, reflection_texture);
+
+  renderer->set_quality_level(2);
+  engine.run_frames(15);  // a quarter of a second, drawn: the camera draws once or twice
+  const int64_t drawn = reflection_texture->capture().count;
+  EXPECT_GE(drawn, 1);
+  EXPECT_LE(drawn, 4);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // Its yaw is the main camera's, its pitch its own.
+  GameObject* main = engine.find_with_tag("MainCamera");
+  ASSERT_TRUE(main);
+  // (at most a frame behind while the chase camera still eases in)
+  auto same_angle = [](float a, float b) { return std::abs(std::remainder(a - b, 360.f)) < 2.f; };
+  EXPECT_TRUE(same_angle(reflection->transform().euler_angles().y, main->transform().euler_angles().y))
+      << reflection->transform().euler_angles().y << " against " << main->transform().euler_angles().y;
+  EXPECT_TRUE(same_angle(reflection->transform().euler_angles().x, -8)) << reflection->transform().euler_angles().x;
+
+  Picture mirrored = render();
+  settings->reflection_texture = nullptr;  // the paint mirrors the sky's colour
+  Picture plain = render();
+  settings->reflection_texture = reflection_texture;
+  write_png(::testing::TempDir() + "drive_scene_reflection.png", mirrored);
+  // The vehicle shows it, yet still reads as its colour: the reflection changes it a little.
+  PictureRegion vehicle{0.4f, 0.55f, 0.6f, 0.75f};
+  Color a = mean_color(plain, vehicle), b = mean_color(mirrored, vehicle);
+  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.01f);
+  EXPECT_LT(changed(plain, mirrored, vehicle), 0.5f);
+}
 
 }  // namespace
 }  // namespace offroad
