@@ -7,10 +7,12 @@
 
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
+#include "drive/GameManager.h"
 #include "drive/ObjectiveHandler.h"
 #include "drive/RoutePoint.h"
 #include "drive/TimeController.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene_manager.h"
 
@@ -70,6 +72,24 @@ void Autopilot::drive_to_detour(VehicleController& vehicle, const Vec3& goal) {
   if (speed < wanted) in.throttle = std::clamp(0.4f + (wanted - speed) * 0.2f, 0.f, 1.f);
   else if (speed > wanted + 2.f) in.brake = 0.5f;
   drive(vehicle, in);
+}
+
+void Autopilot::press_play() {
+  GameManager* manager = GameManager::instance.get();
+  GameObject* play = manager ? manager->PlayButton.get() : nullptr;
+  if (!play || !play->active_in_hierarchy()) {
+    play_refused_.clear();
+    return;
+  }
+  auto* ui = engine().services().get<UiSystem>();
+  if (!ui) return;
+  const std::string why = ui->click(*play);
+  if (why.empty()) {
+    log("GG >> autopilot pressed PLAY");
+  } else if (why != play_refused_) {
+    play_refused_ = why;  // covered for a moment (an overlay): tried again next frame
+    log(fmt::format("GG >> autopilot cannot press PLAY yet: {}", why));
+  }
 }
 
 void Autopilot::release() {
@@ -186,6 +206,7 @@ void Autopilot::update() {
   if (!vehicle) return;
   const float dt = time().delta_time;
   if (dt <= 0) return;  // paused
+  press_play();
 
   ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   GameObject* target = objectives ? objectives->GetCurrentLevelAssociatedTargetObject() : nullptr;

@@ -237,6 +237,9 @@ void DriveSceneSetup::SetSwitchValueOnce(int a) {
 }
 
 void DriveSceneSetup::SwitchControlPause() {
+  // Re-applies the scheme the player chose. Before the first choice there is none to apply,
+  // and applying one would mark it chosen and skip the first-time prompt.
+  if (progress::get_int(engine(), keys::ControlSelected, 0) != 1) return;
   SwitchCN = progress::get_int(engine(), keys::SwitchCN, 0);
   SwitchControl();
 }

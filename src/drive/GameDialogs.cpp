@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "ads/MediationHandler.h"
 #include "ads/guarded_ad_call.h"
 #include "analytics/constant.h"
@@ -10,6 +12,7 @@
 #include "drive/GameManager.h"
 #include "drive/TimeController.h"
 #include "drive/level_flow_platform.h"
+#include "platform/ui/canvas.h"
 #include "progress/progress.h"
 
 namespace offroad {
@@ -91,7 +94,9 @@ Sequence GameDialogs::SuccessSequence() {
 
   const GameMode mode = progress::selected_mode(engine());
   const int level = LevelIndexForMode(mode);
-  if (mode != GameMode::None) {
+  // The rate prompt's answers show the success page again: the level was completed once.
+  if (mode != GameMode::None && !completion_sent_) {
+    completion_sent_ = true;
     if (mode == GameMode::Night) log(fmt::format("GG >> {}", level));
     Constant::MissionOrLevelCompletedEventLog(Constants::SelectedMode, level);
   }
@@ -127,7 +132,21 @@ void GameDialogs::SendFailEvent() {
   Constant::MissionOrLevelFailEventLog(Constants::SelectedMode, level);
 }
 
+void GameDialogs::SaveScreenForResume() {
+  if (!before_pause_.saved) {
+    GameManager* manager = GameManager::instance.get();
+    const Canvas* controls = mobileControls.get();
+    const GameObject* game_controls = GameControls.get();
+    const GameObject* play = manager ? manager->PlayButton.get() : nullptr;
+    before_pause_ = {.saved = true,
+                     .controls_canvas = !controls || controls->enabled(),
+                     .game_controls = !game_controls || game_controls->active_self(),
+                     .play_button = play && play->active_self()};
+  }
+}
+
 void GameDialogs::Dia_Paused() {
+  SaveScreenForResume();
   engine().time().time_scale = 0;
   show(GameControls, false);
   show(pausedPanel, true);
@@ -137,10 +156,19 @@ void GameDialogs::Dia_Paused() {
 
 void GameDialogs::Dia_Resume() {
   show(PauseBtn, true);
-  ShowUI();
-  show(GameControls, true);
   show(pausedPanel, false);
   show(panel, false);
+  const ScreenBeforePause before = std::exchange(before_pause_, {});
+  if (!before.saved || (before.controls_canvas && before.game_controls)) {
+    ShowUI();
+    show(GameControls, true);
+    return;
+  }
+  // Paused before the drive began: the intro, the engine-start button or the PLAY button
+  // comes back, the controls wait for them.
+  level_flow::set_canvas_enabled(mobileControls, before.controls_canvas);
+  show(GameControls, before.game_controls);
+  if (GameManager* manager = GameManager::instance.get()) show(manager->PlayButton, before.play_button);
 }
 
 void GameDialogs::Dia_TimesUp() {

@@ -36,6 +36,8 @@ class GameDialogs : public Component {
   void Dia_Failed();
   void IAdSucess();
   void IAdFail();
+  // Notes what the driving screen shows, for the resume to put back (the pause hides it).
+  void SaveScreenForResume();
   void Dia_Paused();
   void Dia_Resume();
   void Dia_TimesUp();
@@ -56,6 +58,17 @@ class GameDialogs : public Component {
   Sequence FailSequence();
   Sequence AdBreak();
   void SendFailEvent();
+
+  // The driving screen as the pause found it, put back by the resume: a pause during the
+  // intro (or before PLAY) must not hand out controls the level has not given yet.
+  struct ScreenBeforePause {
+    bool saved = false;
+    bool controls_canvas = false;
+    bool game_controls = false;
+    bool play_button = false;
+  };
+  ScreenBeforePause before_pause_;
+  bool completion_sent_ = false;  // the level-complete event of this scene went out
 };
 
 }  // namespace offroad

@@ -215,6 +215,7 @@ void GameManager::OnFail() {
 // --- Buttons of the dialogs ---
 
 void GameManager::OnTapPause() {
+  if (GameDialogs* dialogs = GameDialogs::instance.get()) dialogs->SaveScreenForResume();
   show(GameControls, false);
   engine().time().time_scale = 0;
   if (GameDialogs* dialogs = GameDialogs::instance.get()) dialogs->Dia_Paused();

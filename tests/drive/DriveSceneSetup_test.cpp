@@ -301,6 +301,9 @@ TEST_F(SetupTest, SwitchControlTogglesArrowsWheelArrows) {
 TEST_F(SetupTest, FirstChoicePromptAndPauseReapply) {
   prefs_for(1, 0, 0, 0);
   DriveSceneSetup& setup = build();
+  // The pause dialog's resume before any choice: nothing to re-apply, the prompt stays due.
+  setup.SwitchControlPause();
+  EXPECT_EQ(prefs->get_int(keys::ControlSelected), 0);
   setup.SetSwitchValueOnce(1);
   EXPECT_EQ(prefs->get_int(keys::ControlSelected), 1);
   EXPECT_EQ(prefs->get_int(keys::SwitchCN), 1);

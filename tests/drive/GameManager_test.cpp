@@ -98,13 +98,22 @@ TEST_F(GameManagerTest, TripleCoinsWithoutAnAdPaysNothingAndReportsAFailedReques
   EXPECT_TRUE(offer.active_self());  // no reward, so the offer stays
 }
 
-TEST_F(GameManagerTest, ASecondSuccessRequestDoesNotPayAgain) {
+TEST_F(GameManagerTest, ASecondSuccessRequestDoesNotPayOrReportTheLevelAgain) {
   load_level(2, 0);
   prefs->set_int(keys::Completed, 100);
   manager->OnSuccess();
+  run(4.1);
+  EXPECT_TRUE(success_store->active_self());
+  const int reported = lines_containing("LevelComplete_R_F_Race_Level_0");
+  EXPECT_GT(reported, 0);
   manager->OnLater();  // the rate prompt's "later" asks for the success dialog again
+  run(4.1);
+  manager->OnRated();  // and so does "rate"
+  run(4.1);
   EXPECT_EQ(prefs->get_int(keys::Currency), 100);
   EXPECT_EQ(prefs->get_int(keys::RateSeen), 1);
+  EXPECT_TRUE(success_store->active_self());
+  EXPECT_EQ(lines_containing("LevelComplete_R_F_Race_Level_0"), reported);
 }
 
 struct NextCase {
@@ -222,6 +231,36 @@ TEST_F(GameManagerTest, ResumeTakesThreeSecondsOfRealTimeWhileTheGameStaysPaused
   EXPECT_TRUE(game_controls->active_self());
   EXPECT_TRUE(pause_btn->active_self());
   EXPECT_TRUE(log.contains("GG >> Analytics: Resume_Btn"));
+}
+
+// A pause during the intro (controls off, the engine not started) or while the PLAY button
+// waits: the resume puts that screen back instead of handing out the driving controls.
+TEST_F(GameManagerTest, ResumeBeforeTheDriveBeganKeepsTheControlsWaiting) {
+  load_level(2, 0);
+  GameObject& play = success_store->scene().create_object("PlayButton");
+  manager->PlayButton = &play;
+  for (bool play_offered : {false, true}) {
+    SCOPED_TRACE(play_offered ? "the PLAY button is up" : "the intro runs");
+    mobile_controls->set_enabled(false);
+    play.set_active(play_offered);
+    manager->OnTapPause();
+    manager->OnTapResume();
+    run(3.1);
+    EXPECT_EQ(time_scale(), 1);
+    EXPECT_FALSE(paused_panel->active_self());
+    EXPECT_TRUE(pause_btn->active_self());
+    EXPECT_FALSE(mobile_controls->enabled());
+    EXPECT_EQ(play.active_self(), play_offered);
+  }
+  // Once driving, a pause and resume give the controls back as before.
+  manager->StartTheGamePlay();
+  play.set_active(false);
+  EXPECT_TRUE(mobile_controls->enabled());
+  manager->OnTapPause();
+  manager->OnTapResume();
+  run(3.1);
+  EXPECT_TRUE(mobile_controls->enabled());
+  EXPECT_TRUE(game_controls->active_self());
 }
 
 TEST_F(GameManagerTest, RestartFromPauseReloadsTheLevelAfterFiveSecondsOfRealTime) {

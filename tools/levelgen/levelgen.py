@@ -658,6 +658,23 @@ class SceneBuild:
             for p in points:
                 if not grid.contains(p[0], p[1], margin=30):
                     raise SystemExit("%s level %d (%s) leaves its ground at (%.0f, %.0f)" % (self.name, i, self.levels[i]["name"], p[0], p[1]))
+        if self.water is not None:
+            wet = [m for m in (self.wet_finish(i) for i in range(len(self.levels))) if m]
+            if wet:
+                raise SystemExit("\n".join(wet))
+
+    def wet_finish(self, level, run_out=40.0, side=8.0, clearance=0.0):
+        """The finish and the ground a vehicle coasts over after it (the controls go at the
+        finish) stand clear of the water, or the celebration ends in the lake."""
+        x, z, heading = self.routes[level][-1]
+        fx, fz = math.sin(math.radians(heading)), math.cos(math.radians(heading))
+        for ahead in range(0, int(run_out) + 1, 4):
+            for across in (-side, 0.0, side):
+                px, pz = x + fx * ahead + fz * across, z + fz * ahead - fx * across
+                if self.height(level, px, pz) < self.water + clearance:
+                    return ("%s level %d (%s): the ground %.0f m past the finish is under water at (%.0f, %.0f); "
+                            "end the route on dry land" % (self.name, level, self.levels[level]["name"], ahead, px, pz))
+        return None
 
     def jump_zones(self, level):
         """Stretches of the route kept level around the jumps placed on it: a ramp's run-up
