@@ -591,10 +591,10 @@ REFLECTION_TEXTURE = "render:Reflection"
 
 def reflection_camera():
     distances = [0] * 32
-    distances[9] = 150  # trees, rocks and lamps
+    distances[9] = 120  # trees, rocks and lamps
     hidden_layers = (1 << 8) | (1 << 10) | (1 << 11)
     return obj("Reflection Camera", rotation=[-8, 0, 0], components=[
-        {"type": "Camera", "field_of_view": 90, "near_clip_plane": 12, "far_clip_plane": 600,
+        {"type": "Camera", "field_of_view": 90, "near_clip_plane": 12, "far_clip_plane": 450,
          "culling_mask": -1 ^ hidden_layers, "layer_cull_distances": distances,
          "target_texture": REFLECTION_TEXTURE, "target_width": 256, "target_height": 128},
         {"type": "RotateToCamera"},

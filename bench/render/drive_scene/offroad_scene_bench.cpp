@@ -6,6 +6,7 @@
 #include "analytics/register_analytics_components.h"
 #include "camera/register_camera_components.h"
 #include "drive/register_drive_components.h"
+#include "menu/register_rewards_settings_components.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"
@@ -43,6 +44,7 @@ struct OffroadScene {
     register_ads_components(r);
     register_camera_components(r);
     register_drive_components(r);
+    register_rewards_settings_components(r);  // the pause dialog's settings and sound manager
     PrefsStore& prefs = engine.services().add(std::make_unique<PrefsStore>());
     prefs.set_int("SelectedModeIndex", 2);
     prefs.set_int("SelectedLevelIndex1", 0);

@@ -4,7 +4,7 @@
 // own draw distance (0 keeps the far plane), and the quality preset scales them all.
 //
 // A camera with a target texture (a render target, Texture::find("render:<name>")) draws
-// into that texture, before the cameras of the screen, at the target's own size; materials
+// into that texture, before the cameras of the screen, at its target size; materials
 // and the scene's reflection then show it. Like any camera it draws only while enabled.
 #include <array>
 #include <functional>
