@@ -43,7 +43,9 @@ bool AdScheduler::settled_locked() const {
 bool AdScheduler::advance_to(double seconds, std::chrono::milliseconds max_wait) {
   std::unique_lock lock(mutex_);
   if (seconds > lockstep_now_) lockstep_now_ = seconds;
-  wake_.notify_one();
+  // Wake the thread only for a task that is now due: it looks again after every task it
+  // runs and every post wakes it, so a frame with nothing due costs no thread switch.
+  if (!tasks_.empty() && tasks_.top().due <= clock_locked()) wake_.notify_one();
   return settled_.wait_for(lock, max_wait, [this] { return settled_locked(); });
 }
 

@@ -24,6 +24,7 @@ bool Component::is_active_and_enabled() const {
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  engine().hierarchy_changed();  // searches that skip disabled components (cameras) look again
   GameObject& o = *game_object_;
   if (!o.live_ || !o.active_in_hierarchy_ || destroy_pending_) return;
   Engine& e = engine();

@@ -28,6 +28,7 @@ Engine::~Engine() {
   std::vector<std::unique_ptr<Scene>> scenes = std::move(loaded_);
   loaded_.clear();
   active_ = nullptr;
+  hierarchy_changed();
   for (auto& s : scenes) unload_scene_objects(*s);
   unload_scene_objects(*persistent_);
   systems_.clear();
@@ -71,6 +72,7 @@ GameObject* Engine::copy_tree(const GameObject& original, Scene& scene, GameObje
     return &to;
   };
   GameObject* root = copy(original, parent);
+  hierarchy_changed();  // the copies' tags and active flags were set after they were made
   // Fields last, when every copy exists, so that references inside the tree remap.
   for (auto& [from, to] : pairs)
     for (const TypeInfo* t = from->type_; t; t = t->base)
@@ -84,6 +86,7 @@ Scene& Engine::scene_for_new_object(GameObject* parent) {
     // No scene loaded yet (tests, tools): make an empty one to hold the object.
     loaded_.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
     active_ = loaded_.back().get();
+    hierarchy_changed();
   }
   return *active_;
 }
@@ -92,6 +95,7 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   ReferenceMap map;
   GameObject* copy = copy_tree(original, scene_for_new_object(parent), parent, map);
   copy->name_ = original.name_ + "(Clone)";
+  hierarchy_changed();
   awaken(*copy);
   return copy;
 }
@@ -101,6 +105,7 @@ GameObject* Engine::instantiate(const GameObject& original, const Vec3& position
   ReferenceMap map;
   GameObject* copy = copy_tree(original, scene_for_new_object(parent), parent, map);
   copy->name_ = original.name_ + "(Clone)";
+  hierarchy_changed();
   copy->transform_.set_position(position);
   copy->transform_.set_rotation(rotation);
   awaken(*copy);
@@ -121,6 +126,7 @@ void Engine::destroy(GameObject* object, float delay) {
   if (delay > 0) return destroy_later(*this, object, delay);
   if (object->destroy_pending_) return;
   object->destroy_pending_ = true;
+  hierarchy_changed();
   pending_destroy_objects_.emplace_back(object);
 }
 
@@ -128,6 +134,7 @@ void Engine::destroy(Component* component, float delay) {
   if (!component) return;
   if (delay > 0) return destroy_later(*this, component, delay);
   if (component->destroy_pending_) return;
+  hierarchy_changed();
   if (component->enable_called_) {
     // Switched off at once; the hooks of its end follow at the end of the frame.
     component->enable_called_ = false;
@@ -145,6 +152,7 @@ void Engine::destroy_immediate(Component* component) {
 }
 
 std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
+  hierarchy_changed();
   auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &object) {
@@ -179,6 +187,7 @@ void Engine::end_component(Component& c) {
 void Engine::destroy_now(Component& component) {
   Handle<Component> keep(&component);
   component.destroy_pending_ = true;
+  hierarchy_changed();
   end_component(component);
   if (!keep) return;
   unregister_component(component);
@@ -187,6 +196,7 @@ void Engine::destroy_now(Component& component) {
     if (it->get() == &component) {
       std::unique_ptr<Component> owned = std::move(*it);
       list.erase(it);
+      hierarchy_changed();
       break;
     }
 }
@@ -194,6 +204,7 @@ void Engine::destroy_now(Component& component) {
 void Engine::destroy_now(GameObject& object) {
   Handle<GameObject> keep(&object);
   object.destroy_pending_ = true;
+  hierarchy_changed();
   std::function<void(GameObject&)> end = [&](GameObject& o) {
     o.destroy_pending_ = true;
     for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -208,6 +219,7 @@ void Engine::destroy_now(GameObject& object) {
   if (!keep) return;
   std::unique_ptr<GameObject> owned = detach(object);
   owned.reset();  // handles to the tree read empty from here on
+  hierarchy_changed();
 }
 
 void Engine::process_destroys() {
@@ -235,6 +247,7 @@ void Engine::dont_destroy_on_load(GameObject& object) {
   if (!owned) return;
   owned->set_scene_recursive(*persistent_);
   persistent_->roots_.push_back(std::move(owned));
+  hierarchy_changed();
 }
 
 // --- Finding --------------------------------------------------------------------------
@@ -261,11 +274,21 @@ GameObject* Engine::find_by_path(std::string_view path) const {
   return persistent_->find(path);
 }
 
+FindCache& Engine::current_find_cache() const {
+  if (find_cache_.version != hierarchy_version_) {
+    find_cache_.clear();
+    find_cache_.version = hierarchy_version_;
+  }
+  return find_cache_;
+}
+
 GameObject* Engine::find(std::string_view name_or_path) const {
   if (name_or_path.find('/') != std::string_view::npos) {
     GameObject* o = find_by_path(name_or_path);
     return o && o->active_in_hierarchy() ? o : nullptr;
   }
+  FindCache& cache = current_find_cache();
+  if (auto it = cache.by_name.find(name_or_path); it != cache.by_name.end()) return it->second;
   GameObject* found = nullptr;
   visit_objects([&](GameObject& o) {
     if (o.active_in_hierarchy() && o.name() == name_or_path) {
@@ -274,10 +297,13 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     }
     return true;
   });
+  cache.by_name.emplace(std::string(name_or_path), found);
   return found;
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
+  FindCache& cache = current_find_cache();
+  if (auto it = cache.first_with_tag.find(tag); it != cache.first_with_tag.end()) return it->second;
   GameObject* found = nullptr;
   visit_objects([&](GameObject& o) {
     if (o.active_in_hierarchy() && o.tag() == tag) {
@@ -286,15 +312,19 @@ GameObject* Engine::find_with_tag(std::string_view tag) const {
     }
     return true;
   });
+  cache.first_with_tag.emplace(std::string(tag), found);
   return found;
 }
 
 std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
+  FindCache& cache = current_find_cache();
+  if (auto it = cache.all_with_tag.find(tag); it != cache.all_with_tag.end()) return it->second;
   std::vector<GameObject*> out;
   visit_objects([&](GameObject& o) {
     if (o.active_in_hierarchy() && o.tag() == tag) out.push_back(&o);
     return true;
   });
+  cache.all_with_tag.emplace(std::string(tag), out);
   return out;
 }
 

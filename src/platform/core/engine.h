@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/find_cache.h"
 #include "platform/core/game_object.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/scene.h"
@@ -71,8 +72,13 @@ class Engine {
   std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
   // By path from a scene root, active or not ("Canvas/PausePanel").
   GameObject* find_by_path(std::string_view path) const;
+  // Searches by type walk every object once and then answer from the find cache until the
+  // hierarchy changes (components that look up the listener or a manager every frame).
   template <class T>
   T* find_object_of_type(bool include_inactive = false) const {
+    const FindCache::TypeKey key{std::type_index(typeid(T)), include_inactive};
+    FindCache& cache = current_find_cache();
+    if (auto it = cache.first_of_type.find(key); it != cache.first_of_type.end()) return static_cast<T*>(it->second);
     T* found = nullptr;
     visit_objects([&](GameObject& o) {
       if (!include_inactive && !o.active_in_hierarchy()) return true;
@@ -83,21 +89,37 @@ class Engine {
         }
       return true;
     });
+    cache.first_of_type.emplace(key, found);
     return found;
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    const FindCache::TypeKey key{std::type_index(typeid(T)), include_inactive};
+    FindCache& cache = current_find_cache();
     std::vector<T*> out;
+    if (auto it = cache.all_of_type.find(key); it != cache.all_of_type.end()) {
+      out.reserve(it->second.size());
+      for (void* t : it->second) out.push_back(static_cast<T*>(t));
+      return out;
+    }
     visit_objects([&](GameObject& o) {
       if (!include_inactive && !o.active_in_hierarchy()) return true;
       for (const auto& c : o.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
       return true;
     });
+    cache.all_of_type.emplace(key, std::vector<void*>(out.begin(), out.end()));
     return out;
   }
   // Every object of every loaded scene, depth first; stop by returning false.
   void visit_objects(const std::function<bool(GameObject&)>& visit) const;
+
+  // Grows whenever a search over the scenes could answer differently: an object made,
+  // destroyed, renamed, retagged, moved in the hierarchy or (de)activated, a component
+  // added, removed or switched on or off, a scene loaded or unloaded. Caches of such
+  // searches (here and in the systems) keep the version they were made at.
+  uint64_t hierarchy_version() const { return hierarchy_version_; }
+  void hierarchy_changed() { ++hierarchy_version_; }
 
   // --- The frame ---
   // One frame of `real_delta_seconds` (cut to time().maximum_delta_time for game time).
@@ -133,6 +155,8 @@ class Engine {
   void compact_lists();
   void unload_scene_objects(Scene& scene);
   std::unique_ptr<GameObject> detach(GameObject& object);
+  // The find cache, emptied first when the hierarchy changed since it was filled.
+  FindCache& current_find_cache() const;
 
   Time time_;
   double fixed_accumulator_ = 0;
@@ -151,6 +175,8 @@ class Engine {
   std::vector<Handle<GameObject>> pending_destroy_objects_;
   std::vector<Handle<Component>> pending_destroy_components_;
   std::vector<System*> systems_;
+  uint64_t hierarchy_version_ = 0;
+  mutable FindCache find_cache_;
   Services services_;  // last member: services go first, while the engine is still whole
 };
 

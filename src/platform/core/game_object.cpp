@@ -26,6 +26,7 @@ void GameObject::refresh_active(bool parent_active) {
   bool now = active_self_ && parent_active;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  engine().hierarchy_changed();
   if (live_ && !destroy_pending_) {
     if (now) activate_components();
     else deactivate_components();
@@ -69,6 +70,7 @@ void GameObject::attach(std::unique_ptr<Component> component, uint32_t hooks) {
   c.hooks_ = hooks;
   if (!c.type_) c.type_ = engine().registry().find(std::type_index(typeid(c)));
   components_.push_back(std::move(component));
+  engine().hierarchy_changed();
   engine().register_component(c);
   if (live_ && active_in_hierarchy_ && !destroy_pending_) {
     c.awoken_ = true;
@@ -93,6 +95,16 @@ Component* GameObject::get_component(std::string_view type_name) const {
   for (const auto& c : components_)
     if (!c->destroy_pending_ && c->type_ && c->type_->is_a(*wanted)) return c.get();
   return nullptr;
+}
+
+void GameObject::set_name(std::string name) {
+  name_ = std::move(name);
+  engine().hierarchy_changed();
+}
+
+void GameObject::set_tag(std::string tag) {
+  tag_ = std::move(tag);
+  engine().hierarchy_changed();
 }
 
 void GameObject::set_scene_recursive(Scene& scene) {
@@ -123,6 +135,7 @@ void GameObject::set_parent(GameObject* parent, bool world_position_stays) {
     scene_->roots_.push_back(std::move(self));
   }
   if (watched != 0) transform_.count_watched_in_parents(watched);
+  e.hierarchy_changed();  // a new place in the search order
   if (world_position_stays) {
     transform_.set_position(position);
     transform_.set_rotation(rotation);

@@ -17,6 +17,7 @@ GameObject& Scene::create_object(std::string name, GameObject* parent) {
   } else {
     roots_.push_back(std::move(object));
   }
+  engine_->hierarchy_changed();
   return ref;
 }
 

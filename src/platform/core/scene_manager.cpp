@@ -155,10 +155,12 @@ bool SceneManager::perform_load(const std::string& name, LoadSceneMode mode) {
     std::vector<std::unique_ptr<Scene>> old = std::move(engine_.loaded_);
     engine_.loaded_.clear();
     engine_.active_ = nullptr;
+    engine_.hierarchy_changed();
     for (auto& s : old) engine_.unload_scene_objects(*s);
   }
   Scene& ref = *scene;
   engine_.loaded_.push_back(std::move(scene));
+  engine_.hierarchy_changed();
   if (mode == LoadSceneMode::Single || !engine_.active_) engine_.active_ = &ref;
   // Wake the roots as they stand (a waking object may create more roots; those are live).
   std::vector<GameObject*> roots;
@@ -174,6 +176,7 @@ void SceneManager::perform_unload(const std::string& name) {
     if ((*it)->name() != name) continue;
     std::unique_ptr<Scene> scene = std::move(*it);
     loaded.erase(it);
+    engine_.hierarchy_changed();
     if (engine_.active_ == scene.get()) engine_.active_ = loaded.empty() ? nullptr : loaded.front().get();
     engine_.unload_scene_objects(*scene);
     return;

@@ -31,12 +31,21 @@ Camera* Camera::main(const Engine& engine) {
 
 std::vector<Camera*> Camera::all_cameras(const Engine& engine) {
   std::vector<Camera*> cameras;
+  collect_cameras(engine, cameras);
+  sort_by_depth(cameras);
+  return cameras;
+}
+
+void Camera::collect_cameras(const Engine& engine, std::vector<Camera*>& out) {
+  out.clear();
   visit_active_objects(engine, [&](GameObject& o) {
     for (Camera* c : o.get_components<Camera>())
-      if (c->enabled()) cameras.push_back(c);
+      if (c->enabled()) out.push_back(c);
   });
+}
+
+void Camera::sort_by_depth(std::vector<Camera*>& cameras) {
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return cameras;
 }
 
 float Camera::cull_distance(int layer) const {

@@ -56,6 +56,10 @@ class Camera : public Component {
   static Camera* main(const Engine& engine);
   // Every active, enabled camera, in drawing order (those drawing into textures too).
   static std::vector<Camera*> all_cameras(const Engine& engine);
+  // The same in two halves, for callers that keep the first between hierarchy changes:
+  // the enabled cameras of active objects in scene order, then ordered by depth (stable).
+  static void collect_cameras(const Engine& engine, std::vector<Camera*>& out);
+  static void sort_by_depth(std::vector<Camera*>& cameras);
 
   // The draw distance of a layer after the camera's own settings (without the quality
   // preset's scale).

@@ -6,7 +6,15 @@
 namespace offroad {
 
 void NullRenderer::late_frame(Engine& engine) {
-  std::vector<Camera*> cameras = Camera::all_cameras(engine);
+  // The cameras change only with the hierarchy; their depths may change any frame.
+  if (cameras_version_ != engine.hierarchy_version() || !cameras_known_) {
+    Camera::collect_cameras(engine, cameras_in_scene_order_);
+    cameras_version_ = engine.hierarchy_version();
+    cameras_known_ = true;
+  }
+  std::vector<Camera*>& cameras = cameras_in_drawing_order_;
+  cameras = cameras_in_scene_order_;
+  Camera::sort_by_depth(cameras);
   stats_ = FrameStats{};
   stats_.cameras = static_cast<int>(cameras.size());
   for (Camera* c : cameras) c->rendered();

@@ -2,9 +2,14 @@
 // The renderer of headless runs: no window and no GPU. The scene's components work as
 // they would in a window (cameras count their frames and run their post-render calls,
 // particles simulate, the quality preset holds); pictures cannot be made.
+#include <cstdint>
+#include <vector>
+
 #include "platform/render/renderer.h"
 
 namespace offroad {
+
+class Camera;
 
 class NullRenderer final : public Renderer {
  public:
@@ -23,6 +28,10 @@ class NullRenderer final : public Renderer {
 
  private:
   int width_, height_;
+  std::vector<Camera*> cameras_in_scene_order_;  // as of cameras_version_
+  std::vector<Camera*> cameras_in_drawing_order_;
+  uint64_t cameras_version_ = 0;
+  bool cameras_known_ = false;
 };
 
 }  // namespace offroad

@@ -471,11 +471,20 @@ void collect_control_bindings(const GameObject& o, bool under_canvas, std::vecto
 }  // namespace
 
 void UiSystem::drive_control_bindings(Input& input) {
-  std::vector<ControlBinding*> bindings;
-  for (Scene* scene : engine_.scenes().loaded_scenes())
-    for (const auto& root : scene->roots()) collect_control_bindings(*root, false, bindings);
-  for (const auto& root : engine_.persistent_scene().roots()) collect_control_bindings(*root, false, bindings);
-  std::vector<GameObject*> bound;
+  // Which controls carry key bindings changes only with the hierarchy: look again then.
+  if (!bindings_known_ || bindings_version_ != engine_.hierarchy_version()) {
+    bindings_.clear();
+    for (Scene* scene : engine_.scenes().loaded_scenes())
+      for (const auto& root : scene->roots()) collect_control_bindings(*root, false, bindings_);
+    for (const auto& root : engine_.persistent_scene().roots()) collect_control_bindings(*root, false, bindings_);
+    bindings_version_ = engine_.hierarchy_version();
+    bindings_known_ = true;
+  }
+  // A copy: a click's handler may change the hierarchy (and so the list) while we go.
+  std::vector<ControlBinding*>& bindings = bindings_in_use_;
+  bindings = bindings_;
+  std::vector<GameObject*>& bound = bound_objects_;
+  bound.clear();
   for (ControlBinding* binding : bindings) {
     if (!binding->is_active_and_enabled() || binding->action.empty()) continue;
     GameObject& object = binding->game_object();

@@ -25,6 +25,7 @@
 // These fail, with the reason, where a player could not do it either: the object is
 // inactive, not on an enabled canvas, not interactable, covered by another element, or
 // has nothing that reacts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,7 @@
 namespace offroad {
 
 class Canvas;
+class ControlBinding;
 class Engine;
 class GameObject;
 class Graphic;
@@ -130,6 +132,12 @@ class UiSystem final : public System {
   Engine& engine_;
   std::unordered_map<int, PointerState> pointers_;
   std::vector<CodePress> code_presses_;
+  // Key-bound controls under canvases, as of bindings_version_ of the hierarchy.
+  std::vector<ControlBinding*> bindings_;
+  uint64_t bindings_version_ = 0;
+  bool bindings_known_ = false;
+  std::vector<ControlBinding*> bindings_in_use_;  // this frame's copy (kept for its capacity)
+  std::vector<GameObject*> bound_objects_;
   int next_virtual_id_ = kFirstVirtualPointerId;
   const PointerEvent* current_event_ = nullptr;
 };

@@ -157,6 +157,38 @@ TEST(CameraMath, LeftHandedViewAndScreenRays) {
   EXPECT_NEAR(cam->world_to_viewport_point({10, 1, -10}, 1280, 720).x, 0.5f, 1e-4f);
 }
 
+TEST(NullRenderer, CamerasRenderInDepthOrderAsTheSceneChanges) {
+  Engine engine;
+  Renderer::install(engine, RendererKind::Null);
+  std::vector<std::string> order;
+  auto add_camera = [&](const std::string& name, float depth) {
+    auto* cam = engine.create_object(name).add_component<Camera>();
+    cam->depth = depth;
+    cam->on_post_render = [&order, name](Camera&) { order.push_back(name); };
+    return cam;
+  };
+  Camera* main = add_camera("Main", 0);
+  Camera* mirror = add_camera("Mirror", -1);
+  engine.tick(1.0 / 60);
+  EXPECT_EQ(order, (std::vector<std::string>{"Mirror", "Main"}));
+  order.clear();
+  mirror->depth = 1;  // depths may change any frame
+  engine.tick(1.0 / 60);
+  EXPECT_EQ(order, (std::vector<std::string>{"Main", "Mirror"}));
+  order.clear();
+  Camera* overlay = add_camera("Overlay", 2);
+  main->game_object().set_active(false);
+  engine.tick(1.0 / 60);
+  EXPECT_EQ(order, (std::vector<std::string>{"Mirror", "Overlay"}));
+  order.clear();
+  engine.destroy(overlay);
+  main->game_object().set_active(true);
+  engine.tick(1.0 / 60);  // the destroyed one still draws this frame, as it goes at the end
+  order.clear();
+  engine.tick(1.0 / 60);
+  EXPECT_EQ(order, (std::vector<std::string>{"Main", "Mirror"}));
+}
+
 TEST(NullRenderer, CamerasStillRenderAndScreenshotsFailClearly) {
   Engine engine;
   Renderer& r = Renderer::install(engine, RendererKind::Null);
@@ -170,6 +202,10 @@ TEST(NullRenderer, CamerasStillRenderAndScreenshotsFailClearly) {
   EXPECT_FALSE(cam->enabled());
   engine.tick(1.0 / 60);
   EXPECT_EQ(cam->render_count(), 1);
+
+  cam->set_enabled(true);  // switched on again: drawn again
+  engine.tick(1.0 / 60);
+  EXPECT_EQ(cam->render_count(), 2);
 
   LogCapture log;
   log.set_forward(false);

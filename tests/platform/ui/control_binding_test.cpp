@@ -64,6 +64,19 @@ TEST_F(KeyControls, HiddenOrLockedControlsIgnoreTheirKeys) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST_F(KeyControls, ControlsMadeOrUnboundLaterAnswerTheirKeys) {
+  input->key_down("Up");
+  frame();  // no control yet
+  Button& gas = control("Gas", "gas", {600, -300});  // the driving panel comes up
+  frame();
+  EXPECT_TRUE(gas.is_pressed());
+  engine.destroy(gas.game_object().get_component<ControlBinding>());  // the key is unbound
+  frame();
+  frame();
+  EXPECT_FALSE(gas.is_pressed());
+  EXPECT_EQ(calls, (Calls{"P.HitString(Gas down)", "P.HitString(Gas up)", "P.HitString(Gas click)"}));
+}
+
 TEST_F(KeyControls, PauseIsAClickWhenTheKeyGoesDown) {
   control("Pause", "pause", {800, 450});
   input->key_down("Escape");
