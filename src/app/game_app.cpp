@@ -75,8 +75,10 @@ void GameApp::install_services() {
     Renderer::install(e, RendererKind::Null);
     Audio::install(e, AudioKind::Null);
   } else {
-    Renderer::install(e, RendererKind::Gl, options_.window);
+    // Sound before pictures: the device, closing in the background since the shutdown
+    // began, is waited for only after the renderer has let go of the GPU.
     Audio::install(e, AudioKind::Mixer);
+    Renderer::install(e, RendererKind::Gl, options_.window);
   }
   AdNetwork::install(e);  // the ad network (its threads start now; nothing is asked before the game does)
 }
@@ -106,6 +108,8 @@ void GameApp::shutdown() {
   if (shut_down_ || !engine_) return;
   shut_down_ = true;
   engine_->application_quit();
+  // The sound device drains for a while as it closes: let it, while the rest shuts down.
+  if (auto* audio = engine_->services().get<Audio>()) audio->begin_close();
   if (auto* prefs = engine_->services().get<PrefsStore>()) prefs->flush();
   AdNetwork::shutdown(*engine_);  // its threads may still send analytics events
   shutdown_analytics_services(*engine_);

@@ -35,6 +35,10 @@ class Audio : public System {
   static void uninstall(Engine& engine);
 
   virtual AudioKind kind() const = 0;
+  // The run is ending: the device may start closing now, in the background, while the
+  // rest of the game shuts down. No new sound starts after this; the service's end
+  // finishes the close.
+  virtual void begin_close() {}
 
   float listener_volume() const { return listener_volume_; }
   void set_listener_volume(float volume);

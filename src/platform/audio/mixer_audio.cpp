@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -46,12 +47,36 @@ MixerAudio::MixerAudio(Engine& engine) : Audio(engine) {
 }
 
 MixerAudio::~MixerAudio() {
-  if (carrier_) {
-    Mix_HaltChannel(-1);
-    Mix_FreeChunk(carrier_);
+  if (closing_) {
+    if (closer_.joinable()) closer_.join();
+  } else {
+    if (carrier_) {
+      Mix_HaltChannel(-1);
+      Mix_FreeChunk(carrier_);
+    }
+    if (device_open_) Mix_CloseAudio();
   }
-  if (device_open_) Mix_CloseAudio();
   if (owns_sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::begin_close() {
+  if (closing_ || !device_open_) return;
+  closing_ = true;
+  // Silence first, on this thread, so the device plays nothing more of the game while it
+  // drains; from here on the mixer is touched only by the closing thread.
+  Mix_HaltChannel(-1);
+  if (carrier_) Mix_FreeChunk(carrier_);
+  carrier_ = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    for (Channel& c : channels_) c = Channel{};
+  }
+  in_use_.fill(false);
+  try {
+    closer_ = std::thread([] { Mix_CloseAudio(); });
+  } catch (const std::system_error&) {
+    Mix_CloseAudio();  // no thread to spare: close here, as before
+  }
 }
 
 uint64_t MixerAudio::frames_mixed() const {
@@ -101,7 +126,7 @@ void MixerAudio::fill(int index, int16_t* out, int frames) {
 }
 
 bool MixerAudio::backend_start(Voice& voice, double start_position) {
-  if (!open_ || !voice.clip) return false;
+  if (!open_ || closing_ || !voice.clip) return false;
   int index = -1;
   for (int i = 0; i < kChannels; ++i)
     if (!in_use_[i]) {
@@ -139,8 +164,8 @@ void MixerAudio::backend_stop(Voice& voice) {
   if (voice.channel < 0) return;
   int index = voice.channel;
   voice.channel = -1;
-  // Halting also removes the channel's effect hook.
-  Mix_HaltChannel(index);
+  // Halting also removes the channel's effect hook (a closing device halted them all).
+  if (!closing_) Mix_HaltChannel(index);
   {
     std::lock_guard lock(mutex_);
     channels_[index] = Channel{};

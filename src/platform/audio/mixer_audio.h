@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_service.h"
@@ -23,6 +24,9 @@ class MixerAudio final : public Audio {
   ~MixerAudio() override;
 
   bool ok() const { return open_; }
+  // SDL lets the device play two more buffers (about 46 ms) when it closes: at the end of a
+  // run that wait happens on a thread of its own, beside the rest of the shutdown.
+  void begin_close() override;
   const std::string& error() const { return error_; }
   AudioKind kind() const override { return AudioKind::Mixer; }
   // Frames the channels have filled so far (tests check that sound flows).
@@ -65,6 +69,8 @@ class MixerAudio final : public Audio {
   std::array<Hook, kChannels> hooks_;
   std::array<bool, kChannels> in_use_{};
   uint64_t frames_mixed_ = 0;
+  bool closing_ = false;  // the channels are halted and the device is closing on closer_
+  std::thread closer_;
 };
 
 }  // namespace offroad

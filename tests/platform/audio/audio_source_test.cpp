@@ -167,6 +167,30 @@ TEST(MixerAudioTest, PlaysThroughTheDeviceAndClipsEndOnTheirOwn) {
   Audio::uninstall(engine);
 }
 
+TEST(MixerAudioTest, ClosingAtTheEndOfARunSilencesTheGameAndStartsNoNewSound) {
+  Engine engine;
+  Audio& audio = Audio::install(engine, AudioKind::Mixer);
+  if (audio.kind() != AudioKind::Mixer) GTEST_SKIP() << "no sound device here";
+  GameObject& o = engine.create_object("Car");
+  auto* engine_sound = o.add_component<AudioSource>();
+  engine_sound->play_on_awake = false;
+  engine_sound->clip = AudioClip::find("engine_loop");
+  engine_sound->loop = true;
+  engine_sound->Play();
+  engine.tick(1.0 / 60);
+  audio.begin_close();
+  audio.begin_close();  // twice is once
+  auto* horn = o.add_component<AudioSource>();
+  horn->play_on_awake = false;
+  horn->clip = AudioClip::find("button_click");
+  horn->Play();  // too late: not played, and no crash
+  engine.tick(1.0 / 60);
+  EXPECT_FALSE(horn->is_playing());
+  engine_sound->Stop();  // the scene's end stops what still plays
+  engine.destroy_immediate(&o);
+  Audio::uninstall(engine);  // joins the closing device
+}
+
 TEST(MixerAudioTest, ASoundBeyondTheLastFreeChannelEndsInsteadOfHangingOn) {
   Engine engine;
   Audio& audio = Audio::install(engine, AudioKind::Mixer);
