@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "camera/CustomCamera.h"
 #include "drive/CollisionDetection.h"
 #include "drive/DriveSceneSetup.h"
 #include "drive/GameManager.h"
@@ -74,22 +75,26 @@ void Autopilot::drive_to_detour(VehicleController& vehicle, const Vec3& goal) {
   drive(vehicle, in);
 }
 
-void Autopilot::press_play() {
+void Autopilot::press_start_buttons() {
+  // The engine start first (shown once the intro ends), then the mission's PLAY.
+  const CustomCamera* camera = engine().find_object_of_type<CustomCamera>();
+  if (tap(camera ? camera->EngineOnButton.get() : nullptr, "the engine start")) return;
   GameManager* manager = GameManager::instance.get();
-  GameObject* play = manager ? manager->PlayButton.get() : nullptr;
-  if (!play || !play->active_in_hierarchy()) {
-    play_refused_.clear();
-    return;
-  }
+  if (!tap(manager ? manager->PlayButton.get() : nullptr, "PLAY")) refused_.clear();
+}
+
+bool Autopilot::tap(GameObject* button, std::string_view name) {
+  if (!button || !button->active_in_hierarchy()) return false;
   auto* ui = engine().services().get<UiSystem>();
-  if (!ui) return;
-  const std::string why = ui->click(*play);
+  if (!ui) return false;
+  const std::string why = ui->click(*button);
   if (why.empty()) {
-    log("GG >> autopilot pressed PLAY");
-  } else if (why != play_refused_) {
-    play_refused_ = why;  // covered for a moment (an overlay): tried again next frame
-    log(fmt::format("GG >> autopilot cannot press PLAY yet: {}", why));
+    log(fmt::format("GG >> autopilot pressed {}", name));
+  } else if (why != refused_) {
+    refused_ = why;  // covered for a moment (an overlay): tried again next frame
+    log(fmt::format("GG >> autopilot cannot press {} yet: {}", name, why));
   }
+  return true;
 }
 
 void Autopilot::release() {
@@ -206,7 +211,7 @@ void Autopilot::update() {
   if (!vehicle) return;
   const float dt = time().delta_time;
   if (dt <= 0) return;  // paused
-  press_play();
+  press_start_buttons();
 
   ObjectiveHandler* objectives = ObjectiveHandler::instance.get();
   GameObject* target = objectives ? objectives->GetCurrentLevelAssociatedTargetObject() : nullptr;

@@ -5,6 +5,7 @@
 // the reset button when backing out does not help. It drives through the vehicle's own
 // driving inputs (throttle, brake, steering, handbrake), as the on-screen controls do. Switched with SetEnabled (automation: `autopilot on|off`).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/core.h"
@@ -48,8 +49,11 @@ class Autopilot : public Component {
     float throttle = 0, brake = 0, steer = 0, handbrake = 0;
   };
   void drive(VehicleController& vehicle, const Inputs& inputs);
-  // The level's PLAY button, once it is up: tapped through the UI, as a player's finger.
-  void press_play();
+  // The engine start button and then the level's PLAY button, each once it is up: tapped
+  // through the UI, as a player's finger.
+  void press_start_buttons();
+  // Taps `button` when it is shown; false when there is nothing to tap.
+  bool tap(GameObject* button, std::string_view name);
   void release();
   void refresh_route();
   // The route index nearest to `position`, searching forward from the last one found.
@@ -71,7 +75,7 @@ class Autopilot : public Component {
   int reverse_count_ = 0;
   float since_reverse_ = 0;
   float upside_down_ = 0;
-  std::string play_refused_;  // why the last tap on PLAY did nothing (logged once)
+  std::string refused_;  // why the last tap on a start button did nothing (logged once)
 };
 
 }  // namespace offroad
