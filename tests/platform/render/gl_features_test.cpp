@@ -26,16 +26,6 @@ class GlFeatures : public OffscreenRender {
     sun.transform().set_euler_angles({50, 30, 0});
     sun.add_component<Light>();
   }
-  MeshRenderer& box(Vec3 position, Vec3 scale, Color color, const char* shader = "standard") {
-    GameObject& o = engine_.create_object("Box");
-    o.transform().set_position(position);
-    o.transform().set_local_scale(scale);
-    auto* r = o.add_component<MeshRenderer>();
-    auto m = Material::create(shader);
-    m->set_color(color);
-    r->set_shared_material(m);
-    return *r;
-  }
   static float brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
 };
 

@@ -20,6 +20,18 @@ class OffscreenRender : public ::testing::Test {
   }
   void TearDown() override { Renderer::uninstall(engine_); }
 
+  // A coloured box drawn with `shader`, for pictures to find.
+  MeshRenderer& box(Vec3 position, Vec3 scale, Color color, const char* shader = "standard") {
+    GameObject& o = engine_.create_object("Box");
+    o.transform().set_position(position);
+    o.transform().set_local_scale(scale);
+    auto* r = o.add_component<MeshRenderer>();
+    auto m = Material::create(shader);
+    m->set_color(color);
+    r->set_shared_material(m);
+    return *r;
+  }
+
   Picture render() {
     std::string error;
     auto picture = renderer_->render_to_image(1280, 720, &error);

@@ -42,16 +42,6 @@ class RenderTargets : public OffscreenRender {
     mirror->target_height = 32;
     seen = &box({2000, 0, 10}, {40, 40, 1}, {1, 0, 0, 1}, "unlit");
   }
-  MeshRenderer& box(Vec3 position, Vec3 scale, Color color, const char* shader) {
-    GameObject& o = engine_.create_object("Box");
-    o.transform().set_position(position);
-    o.transform().set_local_scale(scale);
-    auto* r = o.add_component<MeshRenderer>();
-    auto m = Material::create(shader);
-    m->set_color(color);
-    r->set_shared_material(m);
-    return *r;
-  }
 };
 
 TEST_F(RenderTargets, AnEnabledCameraFillsItsTargetAndADisabledOneLeavesIt) {
